@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <exception>
+
+namespace dravenholt {
+
+// What an adapter throws when the outside world refuses: the code and the description exactly as
+// the platform or component gives them. Traps report these; nothing else interprets them.
+class Failure final : public std::exception {
+public:
+    Failure(qint32 code, QString description);
+
+    qint32 code() const noexcept { return m_code; }
+    const QString& description() const noexcept { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    qint32 m_code;
+    QString m_description;
+    QByteArray m_what;
+};
+
+// Codes the program raises itself, chosen to match what the controls raise on Windows so that
+// reports read the same on every platform.
+namespace FailureCode {
+inline constexpr qint32 ObjectNotSet = 91;
+inline constexpr qint32 FileNotFound = 53;
+inline constexpr qint32 PermissionDenied = 70;
+inline constexpr qint32 PathNotFound = 76;
+inline constexpr qint32 InvalidPicture = 481;
+inline constexpr qint32 IndexOutOfBounds = 35600;
+inline constexpr qint32 Unexpected = 440;
+} // namespace FailureCode
+
+} // namespace dravenholt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace dravenholt {
+
+// The job list's view. It is the only store of the paths: what it shows is what gets printed.
+// Positions count from 1; a position out of range throws Failure(IndexOutOfBounds).
+class ListView {
+public:
+    virtual ~ListView() = default;
+
+    virtual void AddColumn(const QString& header) = 0;
+    virtual void SetColumnWidth(qint32 column, qint32 twips) = 0;
+
+    virtual void AppendEntry(const QString& text) = 0;
+    virtual void InsertEntry(qint32 position, const QString& text) = 0;
+    virtual void RemoveEntry(qint32 position) = 0;
+    virtual void ClearEntries() = 0;
+    virtual qint32 EntryCount() const = 0;
+    virtual QString EntryText(qint32 position) const = 0;
+    virtual void SetEntryText(qint32 position, const QString& text) = 0;
+
+    virtual std::optional<qint32> SelectedIndex() const = 0;
+    virtual void SelectEntry(qint32 position) = 0;
+    virtual void EnsureEntryVisible(qint32 position) = 0;
+    // x and y in twips relative to the view's client area.
+    virtual std::optional<qint32> HitTest(float x, float y) const = 0;
+    virtual void FocusList() = 0;
+};
+
+} // namespace dravenholt

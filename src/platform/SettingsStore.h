@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace dravenholt {
+
+// The per-user store. A missing key and an empty value are different answers; every read goes
+// to the store and every write reaches it at once, so two running copies see each other's values.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual std::optional<QString> Value(const QString& key) const = 0;
+    // Throws Failure when the store refuses the write.
+    virtual void SetValue(const QString& key, const QString& value) = 0;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+enum class CursorShape { Standard, Hourglass, Custom };
+
+// The main window's cursor. The hourglass marks the window as busy; commands test for it.
+class WindowCursor {
+public:
+    virtual ~WindowCursor() = default;
+
+    virtual CursorShape Shape() const = 0;
+    virtual void SetShape(CursorShape shape) = 0;
+    // Loads the picture the custom shape shows; throws Failure when the file is no cursor picture.
+    virtual void LoadCustomPicture(const QString& path) = 0;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,12 @@
+#include "QtEventPump.h"
+
+#include <QCoreApplication>
+
+namespace dravenholt {
+
+void QtEventPump::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace dravenholt

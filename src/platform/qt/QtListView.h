@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ListView.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace dravenholt {
+
+// The job list on a one-column QTreeWidget in report style. The widget belongs to the window.
+class QtListView final : public ListView {
+public:
+    explicit QtListView(QTreeWidget* view);
+
+    void AddColumn(const QString& header) override;
+    void SetColumnWidth(qint32 column, qint32 twips) override;
+
+    void AppendEntry(const QString& text) override;
+    void InsertEntry(qint32 position, const QString& text) override;
+    void RemoveEntry(qint32 position) override;
+    void ClearEntries() override;
+    qint32 EntryCount() const override;
+    QString EntryText(qint32 position) const override;
+    void SetEntryText(qint32 position, const QString& text) override;
+
+    std::optional<qint32> SelectedIndex() const override;
+    void SelectEntry(qint32 position) override;
+    void EnsureEntryVisible(qint32 position) override;
+    std::optional<qint32> HitTest(float x, float y) const override;
+    void FocusList() override;
+
+private:
+    QTreeWidgetItem* ItemAt(qint32 position) const;
+
+    QTreeWidget* m_view;
+    qint32 m_columns = 0;
+};
+
+} // namespace dravenholt

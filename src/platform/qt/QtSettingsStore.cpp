@@ -1,0 +1,43 @@
+#include "QtSettingsStore.h"
+
+#include "platform/Failure.h"
+
+#include <QSettings>
+
+#include <utility>
+
+namespace dravenholt {
+
+QtSettingsStore::QtSettingsStore(QString application, QString section)
+    : m_application(std::move(application))
+    , m_section(std::move(section))
+{
+}
+
+std::optional<QString> QtSettingsStore::Value(const QString& key) const
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
+    store.sync(); // picks up what another running copy wrote meanwhile
+    store.beginGroup(m_section);
+    if (!store.contains(key))
+        return std::nullopt;
+    const QVariant value = store.value(key);
+    // A hand-edited value with commas reads back as a list; the program only knows text.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void QtSettingsStore::SetValue(const QString& key, const QString& value)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
+    store.beginGroup(m_section);
+    store.setValue(key, value);
+    store.endGroup();
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("The settings could not be saved to %1").arg(store.fileName()));
+}
+
+} // namespace dravenholt

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace dravenholt {
+
+class ApplicationTitle;
+class Dialogs;
+class Failure;
+
+// The one way the program tells the user of an unexpected failure.
+class ErrorReport final {
+public:
+    static QString SupportAddress() { return QStringLiteral("support@kestrivel.example"); }
+
+    ErrorReport(Dialogs& dialogs, const ApplicationTitle& title);
+
+    // Layout A: "Application Error", OK, warning icon; returns after OK.
+    void ReportError(const QString& tag, const Failure& failure, qint32 number);
+    // Layout B: the printer-name failure, titled with the application title, no icon.
+    void ReportPrinterError(const Failure& failure);
+
+    static QString LayoutA(const QString& tag, const QString& description, qint32 number);
+    static QString LayoutB(qint32 code, const QString& description);
+
+private:
+    Dialogs& m_dialogs;
+    const ApplicationTitle& m_title;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,16 @@
+#include "PathExists.h"
+
+#include "platform/FileSystem.h"
+
+namespace dravenholt {
+
+bool PathExists(const FileSystem& fileSystem, const QString& path)
+{
+    try {
+        return fileSystem.LastModified(path).has_value();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace dravenholt

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+class FileSystem;
+
+// True when the file system can tell when the file or folder was last modified. Never fails.
+bool PathExists(const FileSystem& fileSystem, const QString& path);
+
+} // namespace dravenholt

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ErrorReport.h"
+#include "platform/Failure.h"
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+namespace dravenholt {
+
+// The error trap of a procedure that "resumes next". The procedure runs each numbered statement
+// through it; a failure inside the statement, or inside any trap-less helper it calls, abandons
+// the rest of that statement, shows layout A with the tag and the statement's number, and the
+// procedure goes on with its next statement.
+class Trap final {
+public:
+    Trap(ErrorReport& report, QString tag)
+        : m_report(report)
+        , m_tag(std::move(tag))
+    {
+    }
+
+    // True when the statement ran through.
+    template <typename Statement> bool Run(qint32 number, Statement&& statement)
+    {
+        m_line = number;
+        try {
+            std::forward<Statement>(statement)();
+            return true;
+        } catch (const Failure& failure) {
+            Report(failure);
+        } catch (const std::exception& failure) {
+            Report(Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())));
+        }
+        return false;
+    }
+
+    // A conditional step: a test that fails counts as passed, so the steps it guards run.
+    template <typename Condition> bool Test(qint32 number, Condition&& condition)
+    {
+        bool passed = true;
+        Run(number, [&] { passed = std::forward<Condition>(condition)(); });
+        return passed;
+    }
+
+    // The number of the last statement reached.
+    qint32 Line() const { return m_line; }
+    const QString& Tag() const { return m_tag; }
+
+private:
+    void Report(const Failure& failure) { m_report.ReportError(m_tag, failure, m_line); }
+
+    ErrorReport& m_report;
+    QString m_tag;
+    qint32 m_line = 0;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,211 @@
+#include "Form1.h"
+
+#include "joblist/JobList.h"
+#include "platform/qt/Artwork.h"
+#include "platform/qt/PictureButton.h"
+#include "platform/qt/QtListView.h"
+#include "platform/qt/QtWindowCursor.h"
+#include "platform/qt/Twips.h"
+#include "shell/CursorConventions.h"
+#include "shell/PathExists.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <utility>
+
+namespace dravenholt {
+
+namespace {
+
+QRect TwipsRect(int left, int top, int width, int height)
+{
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+
+QFont ArialBold(qreal points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+Form1::Form1(Form1Services services, QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_services(std::move(services))
+    , m_report(m_services.dialogs, m_title)
+    , m_settings(m_services.settings)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(TwipsToPixels(8040), TwipsToPixels(5715));
+    setFont(ArialBold(9));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::white);
+    setPalette(background);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    BuildControls();
+    m_list = std::make_unique<QtListView>(m_listView1);
+    m_cursor = std::make_unique<QtWindowCursor>(this);
+    CenterOnScreen();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls()
+{
+    m_listView1 = new QTreeWidget(this);
+    m_listView1->setObjectName(QStringLiteral("ListView1"));
+    m_listView1->setGeometry(TwipsRect(120, 120, 6840, 2535));
+    m_listView1->setToolTip(JobListHint());
+    m_listView1->viewport()->setMouseTracking(true);
+    m_listView1->viewport()->installEventFilter(this);
+
+    m_pushButton3 = new PictureButton(ArrowPicture(ArrowDirection::Up), QStringLiteral("Move Up"), this);
+    m_pushButton3->setObjectName(QStringLiteral("PushButton3"));
+    m_pushButton3->setGeometry(TwipsRect(7080, 120, 840, 1200));
+    m_pushButton5 = new PictureButton(ArrowPicture(ArrowDirection::Down), QStringLiteral("Move Down"), this);
+    m_pushButton5->setObjectName(QStringLiteral("PushButton5"));
+    m_pushButton5->setGeometry(TwipsRect(7080, 1440, 840, 1200));
+
+    m_pushButton1 = AddButton("PushButton1", QStringLiteral("Add Calc File(s)"), 120, 2760, 3840, 405);
+    m_pushButton4 = AddButton("PushButton4", QStringLiteral("Add All Calc Files In Folder"), 4080, 2760, 3840, 405);
+    m_pushButton6 = AddButton("PushButton6", QStringLiteral("Clear List"), 120, 3270, 3840, 405);
+    m_pushButton7 = AddButton("PushButton7", QStringLiteral("Load Sample/Example Files"), 4080, 3270, 3840, 405);
+
+    m_frame1 = new QGroupBox(QStringLiteral("Select Printer"), this);
+    m_frame1->setObjectName(QStringLiteral("Frame1"));
+    m_frame1->setGeometry(TwipsRect(120, 3720, 7800, 800));
+    m_frame1->setMouseTracking(true);
+    m_frame1->installEventFilter(this);
+    m_combo1 = new QComboBox(m_frame1);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->setGeometry(TwipsRect(240, 300, 7320, 345));
+
+    m_pushButton2 = AddButton("PushButton2", QStringLiteral("Start Printing"), 120, 4650, 7800, 405);
+
+    m_progressBar1 = new QProgressBar(this);
+    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar1->setGeometry(TwipsRect(120, 5190, 7800, 405));
+    m_progressBar1->setRange(0, 100);
+    m_progressBar1->setValue(0);
+    m_progressBar1->setFormat(QStringLiteral("Progress Bar"));
+    m_progressBar1->setTextVisible(true);
+    m_progressBar1->setAlignment(Qt::AlignCenter);
+
+    for (QPushButton* button : {m_pushButton3, m_pushButton5}) {
+        button->setFont(ArialBold(11.25));
+        button->setMouseTracking(true);
+        button->setAttribute(Qt::WA_NoMousePropagation);
+        button->installEventFilter(this);
+    }
+
+    setTabOrder(m_listView1, m_combo1);
+    setTabOrder(m_combo1, m_pushButton3);
+    setTabOrder(m_pushButton3, m_pushButton5);
+    setTabOrder(m_pushButton5, m_pushButton1);
+    setTabOrder(m_pushButton1, m_pushButton4);
+    setTabOrder(m_pushButton4, m_pushButton2);
+    setTabOrder(m_pushButton2, m_pushButton6);
+    setTabOrder(m_pushButton6, m_pushButton7);
+    m_listView1->setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* Form1::AddButton(const char* name, const QString& caption, int left, int top,
+                              int width, int height)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(TwipsRect(left, top, width, height));
+    button->setFont(ArialBold(11.25));
+    button->setMouseTracking(true);
+    // The hover must not fall through to the window, whose own handler sets the arrow.
+    button->setAttribute(Qt::WA_NoMousePropagation);
+    button->installEventFilter(this);
+    return button;
+}
+
+void Form1::CenterOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form1::Form_Load()
+{
+    Trap trap(m_report, Tags::FormLoad());
+    QString handCursor;
+    if (trap.Test(104, [&] {
+            handCursor = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
+            return PathExists(m_services.fileSystem, handCursor);
+        }))
+        trap.Run(106, [&] { m_cursor->LoadCustomPicture(handCursor); });
+    trap.Run(126, [&] { setWindowTitle(ProductName()); });
+    trap.Run(126, [&] { setWindowIcon(ProgramIcon()); });
+    trap.Run(126, [&] { SetApplicationTitle(); });
+    trap.Run(128, [&] { AddJobListColumn(*m_list); });
+    trap.Run(130, [&] { SetJobListColumnWidth(*m_list); });
+}
+
+void Form1::SetApplicationTitle()
+{
+    m_title.SetText(ApplicationTitle::Shorten(ProductName()));
+    QGuiApplication::setApplicationDisplayName(m_title.Text());
+}
+
+ListView& Form1::JobList()
+{
+    return *m_list;
+}
+
+WindowCursor& Form1::Cursor()
+{
+    return *m_cursor;
+}
+
+bool Form1::HasHandCursor() const
+{
+    return m_cursor->HasCustomPicture();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (qobject_cast<QPushButton*>(watched))
+            ButtonHover(*m_cursor);
+        else if (watched == m_frame1 || watched == m_listView1->viewport())
+            BackgroundHover(*m_cursor);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    BackgroundHover(*m_cursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // Closing the window ends the program; settings are already stored as they changed.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace dravenholt

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
+#include "shell/Settings.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace dravenholt {
+
+class Desktop;
+class Dialogs;
+class EventPump;
+class FileSystem;
+class ListView;
+class QtListView;
+class QtWindowCursor;
+class SettingsStore;
+class WindowCursor;
+
+// The outside services the window's commands use; main() hands in the real ones, tests fakes.
+struct Form1Services {
+    SettingsStore& settings;
+    Dialogs& dialogs;
+    FileSystem& fileSystem;
+    Desktop& desktop;
+    EventPump& events;
+    QString programFolder; // the executable's folder, no trailing separator
+};
+
+// The program's one window: it builds the controls and hands each control's events to its
+// command.
+class Form1 final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(Form1Services services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence; runs once, before the window is first shown.
+    void Form_Load();
+    void SetApplicationTitle();
+
+    ListView& JobList();
+    WindowCursor& Cursor();
+    const ApplicationTitle& Title() const { return m_title; }
+    bool HasHandCursor() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    QPushButton* AddButton(const char* name, const QString& caption, int left, int top, int width,
+                           int height);
+    void CenterOnScreen();
+
+    Form1Services m_services;
+    ApplicationTitle m_title;
+    ErrorReport m_report;
+    Settings m_settings;
+
+    QTreeWidget* m_listView1 = nullptr;
+    QPushButton* m_pushButton1 = nullptr;
+    QPushButton* m_pushButton2 = nullptr;
+    QPushButton* m_pushButton3 = nullptr;
+    QPushButton* m_pushButton4 = nullptr;
+    QPushButton* m_pushButton5 = nullptr;
+    QPushButton* m_pushButton6 = nullptr;
+    QPushButton* m_pushButton7 = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QProgressBar* m_progressBar1 = nullptr;
+
+    std::unique_ptr<QtListView> m_list;
+    std::unique_ptr<QtWindowCursor> m_cursor;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+#include <QStringList>
+
+namespace dravenholt {
+
+class FakeDesktop final : public Desktop {
+public:
+    void OpenUrl(const QString& url) override { openedUrls.append(url); }
+    void OpenFolder(const QString& path) override { openedFolders.append(path); }
+
+    QStringList openedUrls;
+    QStringList openedFolders;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Failure.h"
+#include "platform/SettingsStore.h"
+
+#include <QMap>
+
+namespace dravenholt {
+
+class FakeSettingsStore final : public SettingsStore {
+public:
+    std::optional<QString> Value(const QString& key) const override
+    {
+        if (!values.contains(key))
+            return std::nullopt;
+        return values.value(key);
+    }
+    void SetValue(const QString& key, const QString& value) override
+    {
+        if (refuseWrites)
+            throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
+        values.insert(key, value);
+    }
+
+    QMap<QString, QString> values;
+    bool refuseWrites = false;
+};
+
+} // namespace dravenholt

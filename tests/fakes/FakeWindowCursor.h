@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/WindowCursor.h"
+
+namespace dravenholt {
+
+class FakeWindowCursor final : public WindowCursor {
+public:
+    CursorShape Shape() const override { return shape; }
+    void SetShape(CursorShape newShape) override { shape = newShape; }
+    void LoadCustomPicture(const QString& path) override { picture = path; }
+
+    CursorShape shape = CursorShape::Standard;
+    QString picture;
+};
+
+} // namespace dravenholt

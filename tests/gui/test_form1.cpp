@@ -1,0 +1,284 @@
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeEventPump.h"
+#include "fakes/FakeSettingsStore.h"
+#include "platform/ListView.h"
+#include "platform/WindowCursor.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "shell/window/Form1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace dravenholt;
+
+class Form1Test final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void windowIsFixedAndCentred();
+    void controlGeometry_data();
+    void controlGeometry();
+    void captionsAndFonts();
+    void jobListPrepared();
+    void tabOrderAndInitialFocus();
+    void startsWithoutReports();
+
+    void handOverButtonsArrowElsewhere();
+    void arrowOverButtonsWithoutHandFile();
+    void hourglassStaysWhereverThePointerGoes();
+    void unreadableHandFileIsReportedAndStartUpGoesOn();
+
+private:
+    void Start(const QByteArray& handFile);
+    template <typename T = QWidget> T* Control(const char* name) const
+    {
+        auto* control = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    void HoverOver(QWidget* widget, QPoint at = {});
+
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    FakeSettingsStore m_settings;
+    FakeDialogs m_dialogs;
+    PosixFileSystem m_fileSystem;
+    FakeDesktop m_desktop;
+    FakeEventPump m_events;
+    std::unique_ptr<Form1> m_form;
+};
+
+namespace {
+QByteArray ShippedHandCursor()
+{
+    QFile file(qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/HAND-M.CUR"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the build's HAND-M.CUR is missing");
+    return file.readAll();
+}
+const QByteArray NoFile = QByteArrayLiteral("<none>");
+} // namespace
+
+void Form1Test::init()
+{
+    m_dialogs.messages.clear();
+    m_programFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_programFolder->isValid());
+}
+
+void Form1Test::cleanup()
+{
+    m_form.reset();
+    m_programFolder.reset();
+}
+
+void Form1Test::Start(const QByteArray& handFile)
+{
+    if (handFile != NoFile) {
+        QFile file(m_programFolder->filePath(QStringLiteral("HAND-M.CUR")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(handFile);
+    }
+    m_form = std::make_unique<Form1>(
+        Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, m_programFolder->path()});
+    m_form->Form_Load();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void Form1Test::HoverOver(QWidget* widget, QPoint at)
+{
+    QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
+    QCoreApplication::processEvents();
+}
+
+void Form1Test::windowIsFixedAndCentred()
+{
+    Start(NoFile);
+    QCOMPARE(m_form->size(), QSize(536, 381)); // 8040 x 5715 twips
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_form->palette().color(QPalette::Window), QColor(Qt::white));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Centred up to the window frame's few pixels, which are only known once it is shown.
+    QVERIFY(qAbs(m_form->frameGeometry().center().x() - screenCentre.x()) <= 4);
+    QVERIFY(qAbs(m_form->frameGeometry().center().y() - screenCentre.y()) <= 4);
+}
+
+void Form1Test::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("pixels");
+    // Twips from the window's design, divided by 15.
+    QTest::newRow("ListView1") << QStringLiteral("ListView1") << QRect(8, 8, 456, 169);
+    QTest::newRow("PushButton3") << QStringLiteral("PushButton3") << QRect(472, 8, 56, 80);
+    QTest::newRow("PushButton5") << QStringLiteral("PushButton5") << QRect(472, 96, 56, 80);
+    QTest::newRow("PushButton1") << QStringLiteral("PushButton1") << QRect(8, 184, 256, 27);
+    QTest::newRow("PushButton4") << QStringLiteral("PushButton4") << QRect(272, 184, 256, 27);
+    QTest::newRow("PushButton6") << QStringLiteral("PushButton6") << QRect(8, 218, 256, 27);
+    QTest::newRow("PushButton7") << QStringLiteral("PushButton7") << QRect(272, 218, 256, 27);
+    QTest::newRow("Frame1") << QStringLiteral("Frame1") << QRect(8, 248, 520, 53);
+    QTest::newRow("Combo1 in the frame") << QStringLiteral("Combo1") << QRect(16, 20, 488, 23);
+    QTest::newRow("PushButton2") << QStringLiteral("PushButton2") << QRect(8, 310, 520, 27);
+    QTest::newRow("ProgressBar1") << QStringLiteral("ProgressBar1") << QRect(8, 346, 520, 27);
+}
+
+void Form1Test::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, pixels);
+    Start(NoFile);
+    QCOMPARE(Control(name.toLatin1().constData())->geometry(), pixels);
+}
+
+void Form1Test::captionsAndFonts()
+{
+    Start(NoFile);
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
+    QVERIFY(!m_form->windowIcon().isNull());
+    QCOMPARE(m_form->Title().Text(), QStringLiteral("Dravenholt"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Dravenholt"));
+
+    const QList<QPair<const char*, QString>> buttons = {
+        {"PushButton1", QStringLiteral("Add Calc File(s)")},
+        {"PushButton2", QStringLiteral("Start Printing")},
+        {"PushButton3", QStringLiteral("Move Up")},
+        {"PushButton4", QStringLiteral("Add All Calc Files In Folder")},
+        {"PushButton5", QStringLiteral("Move Down")},
+        {"PushButton6", QStringLiteral("Clear List")},
+        {"PushButton7", QStringLiteral("Load Sample/Example Files")}};
+    for (const auto& [name, caption] : buttons) {
+        auto* button = Control<QPushButton>(name);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(button->font().pointSizeF(), 11.25);
+        QVERIFY(button->font().bold());
+    }
+    for (const char* name : {"PushButton3", "PushButton5"}) {
+        auto* button = Control<QPushButton>(name);
+        QCOMPARE(button->iconSize(), QSize(32, 32));
+        QVERIFY(!button->icon().pixmap(32, 32).isNull());
+    }
+    QCOMPARE(Control<QGroupBox>("Frame1")->title(), QStringLiteral("Select Printer"));
+    auto* bar = Control<QProgressBar>("ProgressBar1");
+    QCOMPARE(bar->text(), QStringLiteral("Progress Bar"));
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(m_form->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(m_form->font().pointSizeF(), 9.0);
+    QVERIFY(m_form->font().bold());
+    QCOMPARE(Control("ListView1")->font(), m_form->font());
+}
+
+void Form1Test::jobListPrepared()
+{
+    Start(NoFile);
+    auto* view = Control<QTreeWidget>("ListView1");
+    QCOMPARE(view->columnCount(), 1);
+    QCOMPARE(view->headerItem()->text(0), QStringLiteral("Calc File(s)"));
+    QCOMPARE(view->header()->sectionSize(0), 433);
+    QVERIFY(view->header()->isVisible());
+    QCOMPARE(view->toolTip(), QStringLiteral("Drag and drop files here. Double-click item to remove it. "
+                                             "Move | line to right and out of window to reveal full names."));
+    QCOMPARE(m_form->JobList().EntryCount(), 0);
+}
+
+void Form1Test::tabOrderAndInitialFocus()
+{
+    Start(NoFile);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(QApplication::focusWidget(), Control("ListView1"));
+
+    QStringList order;
+    QWidget* widget = Control("ListView1");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(m_form.get()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != Control("ListView1"));
+    QCOMPARE(order, QStringList({QStringLiteral("ListView1"), QStringLiteral("Combo1"),
+                                 QStringLiteral("PushButton3"), QStringLiteral("PushButton5"),
+                                 QStringLiteral("PushButton1"), QStringLiteral("PushButton4"),
+                                 QStringLiteral("PushButton2"), QStringLiteral("PushButton6"),
+                                 QStringLiteral("PushButton7")}));
+}
+
+void Form1Test::startsWithoutReports()
+{
+    Start(ShippedHandCursor());
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QVERIFY(m_form->HasHandCursor());
+}
+
+void Form1Test::handOverButtonsArrowElsewhere()
+{
+    Start(ShippedHandCursor());
+    for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4", "PushButton5",
+                             "PushButton6", "PushButton7"}) {
+        HoverOver(m_form.get(), QPoint(2, 2));
+        QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+        HoverOver(Control(name));
+        QCOMPARE(m_form->Cursor().Shape(), CursorShape::Custom);
+        QCOMPARE(m_form->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(Control(name)->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(m_form->cursor().hotSpot(), QPoint(11, 1));
+    }
+    HoverOver(Control("Frame1"), QPoint(3, 45));
+    QCOMPARE(m_form->Cursor().Shape(), CursorShape::Standard);
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+}
+
+void Form1Test::arrowOverButtonsWithoutHandFile()
+{
+    Start(NoFile);
+    QVERIFY(!m_form->HasHandCursor());
+    HoverOver(Control("PushButton1"));
+    QCOMPARE(m_form->Cursor().Shape(), CursorShape::Custom);
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void Form1Test::hourglassStaysWhereverThePointerGoes()
+{
+    Start(ShippedHandCursor());
+    m_form->Cursor().SetShape(CursorShape::Hourglass);
+    HoverOver(Control("PushButton4"));
+    HoverOver(Control("Frame1"), QPoint(3, 45));
+    HoverOver(m_form.get(), QPoint(2, 2));
+    HoverOver(Control<QTreeWidget>("ListView1")->viewport());
+    QCOMPARE(m_form->Cursor().Shape(), CursorShape::Hourglass);
+    QCOMPARE(m_form->cursor().shape(), Qt::WaitCursor);
+}
+
+void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn()
+{
+    Start(QByteArrayLiteral("this is not a cursor"));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 1, 1),
+             QStringLiteral("in Morvath2021/08/31.Form1.Form_Load at line 106\r\rPlease email screenshot of "
+                            "this message to support@kestrivel.example"));
+    QVERIFY(!m_form->HasHandCursor());
+    // The steps after the failed one still ran.
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
+    QCOMPARE(Control<QTreeWidget>("ListView1")->header()->sectionSize(0), 433);
+}
+
+QTEST_MAIN(Form1Test)
+#include "test_form1.moc"

@@ -1,0 +1,27 @@
+// A second running copy's view of the settings: "read KEY" prints the value (exit 3 when the key
+// is missing), "write KEY VALUE" stores it.
+#include "platform/qt/QtSettingsStore.h"
+#include "shell/Settings.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    using namespace dravenholt;
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    QtSettingsStore store(Settings::ApplicationName(), Settings::SectionName());
+    if (args.size() == 3 && args[1] == QStringLiteral("read")) {
+        const auto value = store.Value(args[2]);
+        if (!value)
+            return 3;
+        QTextStream(stdout) << *value;
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QStringLiteral("write")) {
+        store.SetValue(args[2], args[3]);
+        return 0;
+    }
+    return 2;
+}

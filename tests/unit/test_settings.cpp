@@ -1,0 +1,132 @@
+#include "platform/Failure.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "shell/Settings.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dravenholt;
+
+class SettingsTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void missingAndEmptyStayDistinct();
+    void valuesRoundTrip_data();
+    void valuesRoundTrip();
+    void storedWhereExpected();
+    void anotherCopySeesWritesAtOnce();
+    void readsSeeAnotherCopysWrites();
+    void refusedWriteFails();
+
+private:
+    QString Probe(const QStringList& arguments, int* exitCode = nullptr) const;
+
+    QTemporaryDir m_home;
+    QtSettingsStore m_store{Settings::ApplicationName(), Settings::SectionName()};
+};
+
+void SettingsTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // Before the first QSettings: the store then lives in the test's own folder, for both copies.
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+}
+
+QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const
+{
+    QProcess probe;
+    probe.start(qEnvironmentVariable("DRAVENHOLT_TEST_HELPERS") + QStringLiteral("/settings_probe"), arguments);
+    if (!probe.waitForFinished(30000))
+        return QStringLiteral("<probe did not finish>");
+    if (exitCode)
+        *exitCode = probe.exitCode();
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+void SettingsTest::missingAndEmptyStayDistinct()
+{
+    Settings settings(m_store);
+    QCOMPARE(settings.ReadSetting(QStringLiteral("Extension"), QStringLiteral("ods")), QStringLiteral("ods"));
+    settings.WriteSetting(QStringLiteral("Snapshot"), QString());
+    QCOMPARE(settings.ReadSetting(QStringLiteral("Snapshot"), QStringLiteral("default")), QString());
+    QVERIFY(m_store.Value(QStringLiteral("Snapshot")).has_value());
+    QVERIFY(!m_store.Value(QStringLiteral("Never")).has_value());
+}
+
+void SettingsTest::valuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("position") << QStringLiteral("2");
+    QTest::newRow("commas and equals") << QStringLiteral("a,b=c;d");
+    QTest::newRow("path with spaces") << QStringLiteral("/home/u/My Files/Sales #3.ods");
+    QTest::newRow("non-ASCII") << QStringLiteral("/home/u/Отчёты/Grüße.ods");
+    QTest::newRow("quotes and backslashes") << QStringLiteral("\"a\\b\" [x]");
+    QString low;
+    for (char16_t c = 1; c <= 0xFF; ++c)
+        low.append(QChar(c));
+    QTest::newRow("every code 1 to 255") << low;
+    QTest::newRow("leading and trailing blanks") << QStringLiteral("  ods  ");
+}
+
+void SettingsTest::valuesRoundTrip()
+{
+    QFETCH(QString, value);
+    m_store.SetValue(QStringLiteral("RoundTrip"), value);
+    QCOMPARE(m_store.Value(QStringLiteral("RoundTrip")).value_or(QStringLiteral("<missing>")), value);
+    QCOMPARE(Probe({QStringLiteral("read"), QStringLiteral("RoundTrip")}), value);
+}
+
+void SettingsTest::storedWhereExpected()
+{
+    m_store.SetValue(QStringLiteral("LastFolder"), QStringLiteral("/tmp/x"));
+    const QString file = m_home.filePath(QStringLiteral("config/Kestrivel.conf"));
+    QVERIFY2(QFile::exists(file), qPrintable(file));
+    QSettings raw(file, QSettings::IniFormat);
+    QCOMPARE(raw.value(QStringLiteral("Dravenholt/LastFolder")).toString(), QStringLiteral("/tmp/x"));
+}
+
+void SettingsTest::anotherCopySeesWritesAtOnce()
+{
+    m_store.SetValue(QStringLiteral("Combo1"), QStringLiteral("1"));
+    QCOMPARE(Probe({QStringLiteral("read"), QStringLiteral("Combo1")}), QStringLiteral("1"));
+    int exitCode = -1;
+    Probe({QStringLiteral("read"), QStringLiteral("Missing")}, &exitCode);
+    QCOMPARE(exitCode, 3);
+}
+
+void SettingsTest::readsSeeAnotherCopysWrites()
+{
+    m_store.SetValue(QStringLiteral("Extension"), QStringLiteral("ods"));
+    QCOMPARE(m_store.Value(QStringLiteral("Extension")).value_or(QString()), QStringLiteral("ods"));
+    // Same length, so only a read that goes to the store sees the change.
+    Probe({QStringLiteral("write"), QStringLiteral("Extension"), QStringLiteral("xls")});
+    QCOMPARE(m_store.Value(QStringLiteral("Extension")).value_or(QString()), QStringLiteral("xls"));
+    Probe({QStringLiteral("write"), QStringLiteral("Brand new"), QString()});
+    QCOMPARE(m_store.Value(QStringLiteral("Brand new")), std::optional<QString>(QString()));
+}
+
+void SettingsTest::refusedWriteFails()
+{
+    // A folder where the settings file should be refuses every write, even to root.
+    QTemporaryDir blocked;
+    QVERIFY(QDir(blocked.path()).mkpath(QStringLiteral("Kestrivel.conf")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocked.path());
+    bool failed = false;
+    try {
+        m_store.SetValue(QStringLiteral("Combo1"), QStringLiteral("0"));
+    } catch (const Failure& failure) {
+        failed = true;
+        QVERIFY(!failure.description().isEmpty());
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(QStringLiteral("config")));
+    QVERIFY(failed);
+}
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "test_settings.moc"
