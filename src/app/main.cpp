@@ -8,8 +8,7 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     using namespace dravenholt;
 
     QApplication application(argc, argv);
@@ -21,7 +20,8 @@ int main(int argc, char* argv[])
     QtDesktop desktop;
     QtEventPump events;
 
-    Form1 form({settings, dialogs, fileSystem, desktop, events, QCoreApplication::applicationDirPath()});
+    Form1 form(
+        {settings, dialogs, fileSystem, desktop, events, QCoreApplication::applicationDirPath()});
     form.Form_Load();
     form.show();
     return QApplication::exec();

@@ -6,12 +6,14 @@ namespace dravenholt {
 
 class ListView;
 
-inline QString JobListColumnHeader() { return QStringLiteral("Calc File(s)"); }
+inline QString JobListColumnHeader() {
+    return QStringLiteral("Calc File(s)");
+}
 inline constexpr int JobListColumnTwips = 6500;
-inline QString JobListHint()
-{
-    return QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
-                          "right and out of window to reveal full names.");
+inline QString JobListHint() {
+    return QStringLiteral(
+        "Drag and drop files here. Double-click item to remove it. Move | line to "
+        "right and out of window to reveal full names.");
 }
 
 // The list's one column, in the two steps the start-up numbers separately.

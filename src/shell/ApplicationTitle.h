@@ -4,7 +4,9 @@
 
 namespace dravenholt {
 
-inline QString ProductName() { return QStringLiteral("Dravenholt"); }
+inline QString ProductName() {
+    return QStringLiteral("Dravenholt");
+}
 
 // The caption of every box that has no title of its own: the product name cut at word
 // boundaries to at most 40 characters.

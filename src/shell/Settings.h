@@ -7,10 +7,18 @@ namespace dravenholt {
 class SettingsStore;
 
 namespace SettingKeys {
-inline QString Combo1() { return QStringLiteral("Combo1"); }
-inline QString Extension() { return QStringLiteral("Extension"); }
-inline QString LastFolder() { return QStringLiteral("LastFolder"); }
-inline QString Snapshot() { return QStringLiteral("Snapshot"); }
+inline QString Combo1() {
+    return QStringLiteral("Combo1");
+}
+inline QString Extension() {
+    return QStringLiteral("Extension");
+}
+inline QString LastFolder() {
+    return QStringLiteral("LastFolder");
+}
+inline QString Snapshot() {
+    return QStringLiteral("Snapshot");
+}
 } // namespace SettingKeys
 
 // The program's values in the per-user store. Nothing is cached; values are used as read.

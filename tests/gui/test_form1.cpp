@@ -43,8 +43,7 @@ private Q_SLOTS:
 
 private:
     void Start(const QByteArray& handFile);
-    template <typename T = QWidget> T* Control(const char* name) const
-    {
+    template <typename T = QWidget> T* Control(const char* name) const {
         auto* control = m_form->findChild<T*>(QString::fromLatin1(name));
         if (!control)
             qFatal("no control %s", name);
@@ -62,8 +61,7 @@ private:
 };
 
 namespace {
-QByteArray ShippedHandCursor()
-{
+QByteArray ShippedHandCursor() {
     QFile file(qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/HAND-M.CUR"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("the build's HAND-M.CUR is missing");
@@ -72,41 +70,36 @@ QByteArray ShippedHandCursor()
 const QByteArray NoFile = QByteArrayLiteral("<none>");
 } // namespace
 
-void Form1Test::init()
-{
+void Form1Test::init() {
     m_dialogs.messages.clear();
     m_programFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_programFolder->isValid());
 }
 
-void Form1Test::cleanup()
-{
+void Form1Test::cleanup() {
     m_form.reset();
     m_programFolder.reset();
 }
 
-void Form1Test::Start(const QByteArray& handFile)
-{
+void Form1Test::Start(const QByteArray& handFile) {
     if (handFile != NoFile) {
         QFile file(m_programFolder->filePath(QStringLiteral("HAND-M.CUR")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(handFile);
     }
-    m_form = std::make_unique<Form1>(
-        Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, m_programFolder->path()});
+    m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
+                                                   m_events, m_programFolder->path()});
     m_form->Form_Load();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void Form1Test::HoverOver(QWidget* widget, QPoint at)
-{
+void Form1Test::HoverOver(QWidget* widget, QPoint at) {
     QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
     QCoreApplication::processEvents();
 }
 
-void Form1Test::windowIsFixedAndCentred()
-{
+void Form1Test::windowIsFixedAndCentred() {
     Start(NoFile);
     QCOMPARE(m_form->size(), QSize(536, 381)); // 8040 x 5715 twips
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
@@ -120,8 +113,7 @@ void Form1Test::windowIsFixedAndCentred()
     QVERIFY(qAbs(m_form->frameGeometry().center().y() - screenCentre.y()) <= 4);
 }
 
-void Form1Test::controlGeometry_data()
-{
+void Form1Test::controlGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("pixels");
     // Twips from the window's design, divided by 15.
@@ -138,16 +130,14 @@ void Form1Test::controlGeometry_data()
     QTest::newRow("ProgressBar1") << QStringLiteral("ProgressBar1") << QRect(8, 346, 520, 27);
 }
 
-void Form1Test::controlGeometry()
-{
+void Form1Test::controlGeometry() {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
     Start(NoFile);
     QCOMPARE(Control(name.toLatin1().constData())->geometry(), pixels);
 }
 
-void Form1Test::captionsAndFonts()
-{
+void Form1Test::captionsAndFonts() {
     Start(NoFile);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
     QVERIFY(!m_form->windowIcon().isNull());
@@ -186,21 +176,20 @@ void Form1Test::captionsAndFonts()
     QCOMPARE(Control("ListView1")->font(), m_form->font());
 }
 
-void Form1Test::jobListPrepared()
-{
+void Form1Test::jobListPrepared() {
     Start(NoFile);
     auto* view = Control<QTreeWidget>("ListView1");
     QCOMPARE(view->columnCount(), 1);
     QCOMPARE(view->headerItem()->text(0), QStringLiteral("Calc File(s)"));
     QCOMPARE(view->header()->sectionSize(0), 433);
     QVERIFY(view->header()->isVisible());
-    QCOMPARE(view->toolTip(), QStringLiteral("Drag and drop files here. Double-click item to remove it. "
-                                             "Move | line to right and out of window to reveal full names."));
+    QCOMPARE(view->toolTip(),
+             QStringLiteral("Drag and drop files here. Double-click item to remove it. "
+                            "Move | line to right and out of window to reveal full names."));
     QCOMPARE(m_form->JobList().EntryCount(), 0);
 }
 
-void Form1Test::tabOrderAndInitialFocus()
-{
+void Form1Test::tabOrderAndInitialFocus() {
     Start(NoFile);
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -220,18 +209,16 @@ void Form1Test::tabOrderAndInitialFocus()
                                  QStringLiteral("PushButton7")}));
 }
 
-void Form1Test::startsWithoutReports()
-{
+void Form1Test::startsWithoutReports() {
     Start(ShippedHandCursor());
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(m_form->HasHandCursor());
 }
 
-void Form1Test::handOverButtonsArrowElsewhere()
-{
+void Form1Test::handOverButtonsArrowElsewhere() {
     Start(ShippedHandCursor());
-    for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4", "PushButton5",
-                             "PushButton6", "PushButton7"}) {
+    for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4",
+                             "PushButton5", "PushButton6", "PushButton7"}) {
         HoverOver(m_form.get(), QPoint(2, 2));
         QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
         HoverOver(Control(name));
@@ -245,8 +232,7 @@ void Form1Test::handOverButtonsArrowElsewhere()
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
-void Form1Test::arrowOverButtonsWithoutHandFile()
-{
+void Form1Test::arrowOverButtonsWithoutHandFile() {
     Start(NoFile);
     QVERIFY(!m_form->HasHandCursor());
     HoverOver(Control("PushButton1"));
@@ -255,8 +241,7 @@ void Form1Test::arrowOverButtonsWithoutHandFile()
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
-void Form1Test::hourglassStaysWhereverThePointerGoes()
-{
+void Form1Test::hourglassStaysWhereverThePointerGoes() {
     Start(ShippedHandCursor());
     m_form->Cursor().SetShape(CursorShape::Hourglass);
     HoverOver(Control("PushButton4"));
@@ -267,13 +252,13 @@ void Form1Test::hourglassStaysWhereverThePointerGoes()
     QCOMPARE(m_form->cursor().shape(), Qt::WaitCursor);
 }
 
-void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn()
-{
+void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn() {
     Start(QByteArrayLiteral("this is not a cursor"));
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 1, 1),
-             QStringLiteral("in Morvath2021/08/31.Form1.Form_Load at line 106\r\rPlease email screenshot of "
-                            "this message to support@kestrivel.example"));
+             QStringLiteral(
+                 "in Morvath2021/08/31.Form1.Form_Load at line 106\r\rPlease email screenshot of "
+                 "this message to support@kestrivel.example"));
     QVERIFY(!m_form->HasHandCursor());
     // The steps after the failed one still ran.
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));

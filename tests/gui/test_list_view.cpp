@@ -38,8 +38,7 @@ private:
     std::unique_ptr<QtListView> m_list;
 };
 
-void ListViewTest::init()
-{
+void ListViewTest::init() {
     m_widget = std::make_unique<QTreeWidget>();
     m_widget->resize(456, 169);
     m_widget->setRootIsDecorated(false);
@@ -49,28 +48,24 @@ void ListViewTest::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
 }
 
-void ListViewTest::cleanup()
-{
+void ListViewTest::cleanup() {
     m_list.reset();
     m_widget.reset();
 }
 
-QStringList ListViewTest::Texts() const
-{
+QStringList ListViewTest::Texts() const {
     QStringList texts;
     for (qint32 i = 1; i <= m_list->EntryCount(); ++i)
         texts << m_list->EntryText(i);
     return texts;
 }
 
-void ListViewTest::Fill(const QStringList& texts)
-{
+void ListViewTest::Fill(const QStringList& texts) {
     for (const QString& text : texts)
         m_list->AppendEntry(text);
 }
 
-void ListViewTest::preparedListHasOneColumn()
-{
+void ListViewTest::preparedListHasOneColumn() {
     QCOMPARE(m_widget->columnCount(), 1);
     QCOMPARE(m_widget->headerItem()->text(0), QStringLiteral("Calc File(s)"));
     QCOMPARE(m_widget->header()->sectionSize(0), 433); // 6500 twips
@@ -78,26 +73,24 @@ void ListViewTest::preparedListHasOneColumn()
     QCOMPARE(m_list->EntryCount(), 0);
 }
 
-void ListViewTest::appendKeepsDuplicates()
-{
+void ListViewTest::appendKeepsDuplicates() {
     Fill({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")});
     QCOMPARE(m_list->EntryCount(), 2);
     QCOMPARE(Texts(), QStringList({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")}));
 }
 
-void ListViewTest::insertAtEndAndAtFront()
-{
+void ListViewTest::insertAtEndAndAtFront() {
     Fill({QStringLiteral("P"), QStringLiteral("Q")});
     m_list->InsertEntry(3, QStringLiteral("R"));
     m_list->InsertEntry(1, QStringLiteral("O"));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
+    QCOMPARE(Texts(), QStringList({QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("Q"),
+                                   QStringLiteral("R")}));
     m_list->ClearEntries();
     m_list->InsertEntry(1, QStringLiteral("only"));
     QCOMPARE(Texts(), QStringList({QStringLiteral("only")}));
 }
 
-void ListViewTest::removeLastEntryKeepsHeader()
-{
+void ListViewTest::removeLastEntryKeepsHeader() {
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     m_list->RemoveEntry(2);
     QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("R")}));
@@ -108,8 +101,7 @@ void ListViewTest::removeLastEntryKeepsHeader()
     QVERIFY(!m_widget->isHeaderHidden());
 }
 
-void ListViewTest::clearOnEmptyList()
-{
+void ListViewTest::clearOnEmptyList() {
     m_list->ClearEntries();
     QCOMPARE(m_list->EntryCount(), 0);
     Fill({QStringLiteral("P"), QStringLiteral("Q")});
@@ -118,8 +110,7 @@ void ListViewTest::clearOnEmptyList()
     QCOMPARE(m_widget->columnCount(), 1);
 }
 
-void ListViewTest::setTextKeepsPositionAndSelection()
-{
+void ListViewTest::setTextKeepsPositionAndSelection() {
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     m_list->SelectEntry(2);
     m_list->SetEntryText(2, QStringLiteral("X"));
@@ -127,24 +118,25 @@ void ListViewTest::setTextKeepsPositionAndSelection()
     QCOMPARE(m_list->SelectedIndex(), std::optional<qint32>(2));
 }
 
-void ListViewTest::outOfRangeFails_data()
-{
+void ListViewTest::outOfRangeFails_data() {
     QTest::addColumn<std::function<void(QtListView&)>>("operation");
     using Op = std::function<void(QtListView&)>;
     QTest::newRow("EntryText 0") << Op([](QtListView& l) { l.EntryText(0); });
     QTest::newRow("EntryText count+1") << Op([](QtListView& l) { l.EntryText(4); });
-    QTest::newRow("InsertEntry count+2") << Op([](QtListView& l) { l.InsertEntry(5, QStringLiteral("x")); });
-    QTest::newRow("InsertEntry 0") << Op([](QtListView& l) { l.InsertEntry(0, QStringLiteral("x")); });
+    QTest::newRow("InsertEntry count+2")
+        << Op([](QtListView& l) { l.InsertEntry(5, QStringLiteral("x")); });
+    QTest::newRow("InsertEntry 0")
+        << Op([](QtListView& l) { l.InsertEntry(0, QStringLiteral("x")); });
     QTest::newRow("RemoveEntry 0") << Op([](QtListView& l) { l.RemoveEntry(0); });
     QTest::newRow("RemoveEntry count+1") << Op([](QtListView& l) { l.RemoveEntry(4); });
-    QTest::newRow("SetEntryText -1") << Op([](QtListView& l) { l.SetEntryText(-1, QStringLiteral("x")); });
+    QTest::newRow("SetEntryText -1")
+        << Op([](QtListView& l) { l.SetEntryText(-1, QStringLiteral("x")); });
     QTest::newRow("SelectEntry count+1") << Op([](QtListView& l) { l.SelectEntry(4); });
     QTest::newRow("EnsureEntryVisible 0") << Op([](QtListView& l) { l.EnsureEntryVisible(0); });
     QTest::newRow("column 2 width") << Op([](QtListView& l) { l.SetColumnWidth(2, 100); });
 }
 
-void ListViewTest::outOfRangeFails()
-{
+void ListViewTest::outOfRangeFails() {
     QFETCH(std::function<void(QtListView&)>, operation);
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     try {
@@ -156,8 +148,7 @@ void ListViewTest::outOfRangeFails()
     QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
 }
 
-void ListViewTest::containsEntryIsExactAndCaseSensitive()
-{
+void ListViewTest::containsEntryIsExactAndCaseSensitive() {
     QVERIFY(!ContainsEntry(*m_list, QStringLiteral("/D/A.ods")));
     Fill({QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")});
     QVERIFY(!ContainsEntry(*m_list, QStringLiteral("/D/A.ods")));
@@ -166,8 +157,7 @@ void ListViewTest::containsEntryIsExactAndCaseSensitive()
     QVERIFY(ContainsEntry(*m_list, QStringLiteral("/d/b.ods")));
 }
 
-void ListViewTest::selectionFollowsSelectEntry()
-{
+void ListViewTest::selectionFollowsSelectEntry() {
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     QCOMPARE(m_list->SelectedIndex(), std::nullopt);
     m_list->SelectEntry(3);
@@ -177,12 +167,12 @@ void ListViewTest::selectionFollowsSelectEntry()
     QCOMPARE(m_widget->selectedItems().size(), 1);
 }
 
-void ListViewTest::hitTestFindsRowsAndNothingBelow()
-{
+void ListViewTest::hitTestFindsRowsAndNothingBelow() {
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     const QRect second = m_widget->visualItemRect(m_widget->topLevelItem(1));
     const QPoint inside = second.center();
-    QCOMPARE(m_list->HitTest(float(inside.x() * 15), float(inside.y() * 15)), std::optional<qint32>(2));
+    QCOMPARE(m_list->HitTest(float(inside.x() * 15), float(inside.y() * 15)),
+             std::optional<qint32>(2));
     const QRect last = m_widget->visualItemRect(m_widget->topLevelItem(2));
     QCOMPARE(m_list->HitTest(float(10 * 15), float((last.bottom() + 10) * 15)), std::nullopt);
     QCOMPARE(m_list->HitTest(-30.0f, -30.0f), std::nullopt);

@@ -6,8 +6,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     using namespace dravenholt;
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();

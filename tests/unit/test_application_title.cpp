@@ -13,8 +13,7 @@ private Q_SLOTS:
     void productName() { QCOMPARE(ApplicationTitle().Text(), QStringLiteral("Dravenholt")); }
 };
 
-void ApplicationTitleTest::shorten_data()
-{
+void ApplicationTitleTest::shorten_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
 
@@ -28,12 +27,12 @@ void ApplicationTitleTest::shorten_data()
     QTest::newRow("several words dropped")
         << QStringLiteral("Printing Stacks Of Spreadsheets Made Simple For Everyone")
         << QStringLiteral("Printing Stacks Of Spreadsheets Made");
-    QTest::newRow("one long word cut hard") << QString(45, QLatin1Char('x')) << QString(40, QLatin1Char('x'));
+    QTest::newRow("one long word cut hard")
+        << QString(45, QLatin1Char('x')) << QString(40, QLatin1Char('x'));
     QTest::newRow("empty") << QString() << QString();
 }
 
-void ApplicationTitleTest::shorten()
-{
+void ApplicationTitleTest::shorten() {
     QFETCH(QString, name);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle::Shorten(name), title);

@@ -33,27 +33,36 @@ private:
     ApplicationTitle m_title;
 };
 
-void ErrorReportTest::layoutA_data()
-{
+void ErrorReportTest::layoutA_data() {
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("description");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("expected");
 
-    const QString support = QStringLiteral("Please email screenshot of this message to support@kestrivel.example");
-    QTest::newRow("ordinary") << Tags::PushButton3Click() << QStringLiteral("Index out of bounds") << 108
-                              << QStringLiteral("Index out of bounds\r\nin Morvath2021/08/31.Form1.PushButton3_Click at line 108\r\r") + support;
+    const QString support =
+        QStringLiteral("Please email screenshot of this message to support@kestrivel.example");
+    QTest::newRow("ordinary") << Tags::PushButton3Click() << QStringLiteral("Index out of bounds")
+                              << 108
+                              << QStringLiteral(
+                                     "Index out of bounds\r\nin "
+                                     "Morvath2021/08/31.Form1.PushButton3_Click at line 108\r\r") +
+                                     support;
     QTest::newRow("empty description, first statement")
         << Tags::PushButton7Click() << QString() << 100
-        << QStringLiteral("\r\nin Morvath2021/08/31.Form1.PushButton7_Click at line 100\r\r") + support;
-    QTest::newRow("folder scan tag") << Tags::GetSubDirectories2016() << QStringLiteral("x") << 160
-                                     << QStringLiteral("x\r\nin BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 at line 160\r\r") + support;
-    QTest::newRow("odd number") << Tags::PushButton4Click() << QStringLiteral("d") << 333
-                                << QStringLiteral("d\r\nin Morvath2021/08/31.Form1.PushButton4_Click at line 333\r\r") + support;
+        << QStringLiteral("\r\nin Morvath2021/08/31.Form1.PushButton7_Click at line 100\r\r") +
+               support;
+    QTest::newRow("folder scan tag")
+        << Tags::GetSubDirectories2016() << QStringLiteral("x") << 160
+        << QStringLiteral(
+               "x\r\nin BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 at line 160\r\r") +
+               support;
+    QTest::newRow("odd number")
+        << Tags::PushButton4Click() << QStringLiteral("d") << 333
+        << QStringLiteral("d\r\nin Morvath2021/08/31.Form1.PushButton4_Click at line 333\r\r") +
+               support;
 }
 
-void ErrorReportTest::layoutA()
-{
+void ErrorReportTest::layoutA() {
     QFETCH(QString, tag);
     QFETCH(QString, description);
     QFETCH(int, number);
@@ -62,28 +71,28 @@ void ErrorReportTest::layoutA()
     QVERIFY(!ErrorReport::LayoutA(tag, description, number).endsWith(QLatin1Char('\n')));
 }
 
-void ErrorReportTest::layoutB_data()
-{
+void ErrorReportTest::layoutB_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("expected");
-    const QString tail = QStringLiteral("\r\nHas occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support");
-    QTest::newRow("negative code") << -2147467259 << QStringLiteral("Unspecified error")
-                                   << QStringLiteral("Error No: -2147467259\r\nUnspecified error") + tail;
-    QTest::newRow("positive code") << 1801 << QStringLiteral("The printer name is invalid.")
-                                   << QStringLiteral("Error No: 1801\r\nThe printer name is invalid.") + tail;
+    const QString tail = QStringLiteral(
+        "\r\nHas occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support");
+    QTest::newRow("negative code")
+        << -2147467259 << QStringLiteral("Unspecified error")
+        << QStringLiteral("Error No: -2147467259\r\nUnspecified error") + tail;
+    QTest::newRow("positive code")
+        << 1801 << QStringLiteral("The printer name is invalid.")
+        << QStringLiteral("Error No: 1801\r\nThe printer name is invalid.") + tail;
 }
 
-void ErrorReportTest::layoutB()
-{
+void ErrorReportTest::layoutB() {
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, expected);
     QCOMPARE(ErrorReport::LayoutB(code, description), expected);
 }
 
-void ErrorReportTest::reportErrorShowsWarningBox()
-{
+void ErrorReportTest::reportErrorShowsWarningBox() {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     report.ReportError(Tags::FormLoad(), Failure(7, QStringLiteral("Out of memory")), 106);
@@ -92,11 +101,11 @@ void ErrorReportTest::reportErrorShowsWarningBox()
     QCOMPARE(box.title, QStringLiteral("Application Error"));
     QCOMPARE(box.buttons, MessageButtons::Ok);
     QCOMPARE(box.icon, MessageIcon::Warning);
-    QCOMPARE(box.text, ErrorReport::LayoutA(Tags::FormLoad(), QStringLiteral("Out of memory"), 106));
+    QCOMPARE(box.text,
+             ErrorReport::LayoutA(Tags::FormLoad(), QStringLiteral("Out of memory"), 106));
 }
 
-void ErrorReportTest::reportPrinterErrorUsesApplicationTitle()
-{
+void ErrorReportTest::reportPrinterErrorUsesApplicationTitle() {
     m_dialogs.messages.clear();
     ApplicationTitle title;
     title.SetText(QStringLiteral("Some Title"));
@@ -105,11 +114,11 @@ void ErrorReportTest::reportPrinterErrorUsesApplicationTitle()
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Some Title"));
     QCOMPARE(m_dialogs.messages.first().icon, MessageIcon::None);
-    QCOMPARE(m_dialogs.messages.first().text, ErrorReport::LayoutB(-5, QStringLiteral("No printer")));
+    QCOMPARE(m_dialogs.messages.first().text,
+             ErrorReport::LayoutB(-5, QStringLiteral("No printer")));
 }
 
-void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
-{
+void ErrorReportTest::trapReportsAndGoesOnWithNextStatement() {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton6Click());
@@ -121,23 +130,23 @@ void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
         done << QStringLiteral("102b");
     }));
     trap.Run(104, [&] { done << QStringLiteral("104"); });
-    QCOMPARE(done, QStringList({QStringLiteral("100"), QStringLiteral("102a"), QStringLiteral("104")}));
+    QCOMPARE(done,
+             QStringList({QStringLiteral("100"), QStringLiteral("102a"), QStringLiteral("104")}));
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages.first().text,
-             ErrorReport::LayoutA(Tags::PushButton6Click(), QStringLiteral("Index out of bounds"), 102));
+    QCOMPARE(
+        m_dialogs.messages.first().text,
+        ErrorReport::LayoutA(Tags::PushButton6Click(), QStringLiteral("Index out of bounds"), 102));
 }
 
 namespace {
 // A helper without a trap of its own: its failures go to the caller.
-void TraplessHelper(QStringList& done)
-{
+void TraplessHelper(QStringList& done) {
     done << QStringLiteral("helper start");
     throw Failure(53, QStringLiteral("File not found"));
 }
 } // namespace
 
-void ErrorReportTest::failureInHelperReportsCallersNumberAndSkipsRestOfHelper()
-{
+void ErrorReportTest::failureInHelperReportsCallersNumberAndSkipsRestOfHelper() {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::FormLoad());
@@ -152,8 +161,7 @@ void ErrorReportTest::failureInHelperReportsCallersNumberAndSkipsRestOfHelper()
     QVERIFY(m_dialogs.messages.first().text.contains(QStringLiteral("Form_Load at line 108\r\r")));
 }
 
-void ErrorReportTest::failedTestRunsGuardedSteps()
-{
+void ErrorReportTest::failedTestRunsGuardedSteps() {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::FormLoad());
@@ -163,8 +171,7 @@ void ErrorReportTest::failedTestRunsGuardedSteps()
     QCOMPARE(trap.Line(), 104);
 }
 
-void ErrorReportTest::failingLoopBodyReportsOncePerPass()
-{
+void ErrorReportTest::failingLoopBodyReportsOncePerPass() {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton2Click());
@@ -177,8 +184,7 @@ void ErrorReportTest::failingLoopBodyReportsOncePerPass()
     QCOMPARE(rest, 3);
 }
 
-void ErrorReportTest::foreignExceptionIsReportedToo()
-{
+void ErrorReportTest::foreignExceptionIsReportedToo() {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton1Click());

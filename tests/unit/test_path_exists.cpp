@@ -20,19 +20,18 @@ private:
     QTemporaryDir m_dir;
 };
 
-void PathExistsTest::initTestCase()
-{
+void PathExistsTest::initTestCase() {
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Sub folder")));
     for (const char* name : {"plain.ods", "Sales #3 %20.ods", "Grüße.ods", ".hidden"}) {
         QFile file(m_dir.filePath(QString::fromUtf8(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("missing target")), m_dir.filePath(QStringLiteral("dangling"))));
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("missing target")),
+                        m_dir.filePath(QStringLiteral("dangling"))));
 }
 
-void PathExistsTest::pathExists_data()
-{
+void PathExistsTest::pathExists_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
     QTest::newRow("file") << QStringLiteral("plain.ods") << true;
@@ -46,8 +45,7 @@ void PathExistsTest::pathExists_data()
     QTest::newRow("NUL inside") << QStringLiteral("plain.ods<nul>x") << false;
 }
 
-void PathExistsTest::pathExists()
-{
+void PathExistsTest::pathExists() {
     QFETCH(QString, name);
     QFETCH(bool, exists);
     QString path = m_dir.filePath(name);

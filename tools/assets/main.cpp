@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     using namespace dravenholt;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);
@@ -19,7 +18,9 @@ int main(int argc, char* argv[])
         return 1;
     bool written = WriteCursorFile(folder.filePath(QStringLiteral("HAND-M.CUR")), PaintHandCursor(),
                                    HandCursorHotSpot);
-    written = WriteIconFile(folder.filePath(QStringLiteral("drag.ico")), PaintDragCursor()) && written;
-    written = PaintProgramIcon(256).save(folder.filePath(QStringLiteral("dravenholt.png"))) && written;
+    written =
+        WriteIconFile(folder.filePath(QStringLiteral("drag.ico")), PaintDragCursor()) && written;
+    written =
+        PaintProgramIcon(256).save(folder.filePath(QStringLiteral("dravenholt.png"))) && written;
     return written ? 0 : 1;
 }

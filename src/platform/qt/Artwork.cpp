@@ -9,15 +9,13 @@ namespace dravenholt {
 
 namespace {
 
-QImage TransparentImage(int size)
-{
+QImage TransparentImage(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-QPainterPath RoundedRect(const QRectF& rect, qreal radius)
-{
+QPainterPath RoundedRect(const QRectF& rect, qreal radius) {
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;
@@ -25,8 +23,7 @@ QPainterPath RoundedRect(const QRectF& rect, qreal radius)
 
 } // namespace
 
-QImage PaintProgramIcon(int size)
-{
+QImage PaintProgramIcon(int size) {
     QImage image = TransparentImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -67,16 +64,14 @@ QImage PaintProgramIcon(int size)
     return image;
 }
 
-QIcon ProgramIcon()
-{
+QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(PaintProgramIcon(size)));
     return icon;
 }
 
-QIcon ArrowPicture(ArrowDirection direction)
-{
+QIcon ArrowPicture(ArrowDirection direction) {
     QIcon icon;
     for (int scale : {1, 2}) {
         QImage image = TransparentImage(32 * scale);
@@ -87,13 +82,13 @@ QIcon ArrowPicture(ArrowDirection direction)
             painter.translate(0, 32);
             painter.scale(1, -1);
         }
-        const QPolygonF arrow({{16, 2.5}, {29.5, 16}, {21.5, 16}, {21.5, 29.5}, {10.5, 29.5},
-                               {10.5, 16}, {2.5, 16}});
+        const QPolygonF arrow(
+            {{16, 2.5}, {29.5, 16}, {21.5, 16}, {21.5, 29.5}, {10.5, 29.5}, {10.5, 16}, {2.5, 16}});
         QLinearGradient fill(0, 2, 0, 30);
         fill.setColorAt(0, QColor(0x5a, 0x9c, 0xe4));
         fill.setColorAt(1, QColor(0x1f, 0x5f, 0xa8));
-        painter.setPen(QPen(QColor(0x16, 0x45, 0x7c), 1.2, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
+        painter.setPen(
+            QPen(QColor(0x16, 0x45, 0x7c), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(fill);
         painter.drawPolygon(arrow);
         painter.end();
@@ -104,8 +99,7 @@ QIcon ArrowPicture(ArrowDirection direction)
     return icon;
 }
 
-QImage PaintHandCursor()
-{
+QImage PaintHandCursor() {
     QImage image = TransparentImage(32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -123,14 +117,13 @@ QImage PaintHandCursor()
     painter.setPen(QPen(Qt::black, 1.0));
     painter.setBrush(Qt::white);
     painter.drawPath(hand);
-    for (const QLineF& crease : {QLineF(13.5, 12, 13.5, 17), QLineF(18, 13, 18, 17),
-                                 QLineF(22.5, 14, 22.5, 17)})
+    for (const QLineF& crease :
+         {QLineF(13.5, 12, 13.5, 17), QLineF(18, 13, 18, 17), QLineF(22.5, 14, 22.5, 17)})
         painter.drawLine(crease);
     return image;
 }
 
-QImage PaintDragCursor()
-{
+QImage PaintDragCursor() {
     QImage image = TransparentImage(32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -16,8 +16,7 @@ struct HotSpot {
 
 // A .cur file is an icon directory of type 2 whose entries carry the hot spot where an icon
 // keeps its planes and bit count.
-HotSpot ReadHotSpot(const QByteArray& bytes, int imageIndex)
-{
+HotSpot ReadHotSpot(const QByteArray& bytes, int imageIndex) {
     constexpr int DirectorySize = 6;
     constexpr int EntrySize = 16;
     if (bytes.size() < DirectorySize)
@@ -29,13 +28,13 @@ HotSpot ReadHotSpot(const QByteArray& bytes, int imageIndex)
     const qsizetype entry = DirectorySize + qsizetype(imageIndex) * EntrySize;
     if (imageIndex >= count || bytes.size() < entry + EntrySize)
         return {};
-    return {qFromLittleEndian<quint16>(data + entry + 4), qFromLittleEndian<quint16>(data + entry + 6)};
+    return {qFromLittleEndian<quint16>(data + entry + 4),
+            qFromLittleEndian<quint16>(data + entry + 6)};
 }
 
 } // namespace
 
-std::optional<QCursor> LoadCursorFile(const QString& path)
-{
+std::optional<QCursor> LoadCursorFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -6,13 +6,11 @@
 namespace dravenholt {
 
 PictureButton::PictureButton(const QIcon& picture, const QString& caption, QWidget* parent)
-    : QPushButton(picture, caption, parent)
-{
+    : QPushButton(picture, caption, parent) {
     setIconSize(QSize(32, 32));
 }
 
-void PictureButton::paintEvent(QPaintEvent*)
-{
+void PictureButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -27,7 +25,8 @@ void PictureButton::paintEvent(QPaintEvent*)
     const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatio(), mode);
 
     const QFontMetrics metrics(font());
-    const QRect textBounds = metrics.boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, caption);
+    const QRect textBounds =
+        metrics.boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, caption);
     const int spacing = 4;
     const int total = iconSize().height() + spacing + textBounds.height();
     const int top = area.top() + qMax(0, (area.height() - total) / 2) + shift;

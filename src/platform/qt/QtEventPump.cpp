@@ -4,8 +4,7 @@
 
 namespace dravenholt {
 
-void QtEventPump::ProcessPendingEvents()
-{
+void QtEventPump::ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

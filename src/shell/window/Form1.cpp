@@ -28,13 +28,11 @@ namespace dravenholt {
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
+QRect TwipsRect(int left, int top, int width, int height) {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
-QFont ArialBold(qreal points)
-{
+QFont ArialBold(qreal points) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
     font.setBold(true);
@@ -44,13 +42,12 @@ QFont ArialBold(qreal points)
 } // namespace
 
 Form1::Form1(Form1Services services, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
     , m_services(std::move(services))
     , m_report(m_services.dialogs, m_title)
-    , m_settings(m_services.settings)
-{
+    , m_settings(m_services.settings) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(5715));
     setFont(ArialBold(9));
@@ -68,8 +65,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::BuildControls()
-{
+void Form1::BuildControls() {
     m_listView1 = new QTreeWidget(this);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_listView1->setGeometry(TwipsRect(120, 120, 6840, 2535));
@@ -77,17 +73,22 @@ void Form1::BuildControls()
     m_listView1->viewport()->setMouseTracking(true);
     m_listView1->viewport()->installEventFilter(this);
 
-    m_pushButton3 = new PictureButton(ArrowPicture(ArrowDirection::Up), QStringLiteral("Move Up"), this);
+    m_pushButton3 =
+        new PictureButton(ArrowPicture(ArrowDirection::Up), QStringLiteral("Move Up"), this);
     m_pushButton3->setObjectName(QStringLiteral("PushButton3"));
     m_pushButton3->setGeometry(TwipsRect(7080, 120, 840, 1200));
-    m_pushButton5 = new PictureButton(ArrowPicture(ArrowDirection::Down), QStringLiteral("Move Down"), this);
+    m_pushButton5 =
+        new PictureButton(ArrowPicture(ArrowDirection::Down), QStringLiteral("Move Down"), this);
     m_pushButton5->setObjectName(QStringLiteral("PushButton5"));
     m_pushButton5->setGeometry(TwipsRect(7080, 1440, 840, 1200));
 
-    m_pushButton1 = AddButton("PushButton1", QStringLiteral("Add Calc File(s)"), 120, 2760, 3840, 405);
-    m_pushButton4 = AddButton("PushButton4", QStringLiteral("Add All Calc Files In Folder"), 4080, 2760, 3840, 405);
+    m_pushButton1 =
+        AddButton("PushButton1", QStringLiteral("Add Calc File(s)"), 120, 2760, 3840, 405);
+    m_pushButton4 = AddButton("PushButton4", QStringLiteral("Add All Calc Files In Folder"), 4080,
+                              2760, 3840, 405);
     m_pushButton6 = AddButton("PushButton6", QStringLiteral("Clear List"), 120, 3270, 3840, 405);
-    m_pushButton7 = AddButton("PushButton7", QStringLiteral("Load Sample/Example Files"), 4080, 3270, 3840, 405);
+    m_pushButton7 = AddButton("PushButton7", QStringLiteral("Load Sample/Example Files"), 4080,
+                              3270, 3840, 405);
 
     m_frame1 = new QGroupBox(QStringLiteral("Select Printer"), this);
     m_frame1->setObjectName(QStringLiteral("Frame1"));
@@ -98,7 +99,8 @@ void Form1::BuildControls()
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     m_combo1->setGeometry(TwipsRect(240, 300, 7320, 345));
 
-    m_pushButton2 = AddButton("PushButton2", QStringLiteral("Start Printing"), 120, 4650, 7800, 405);
+    m_pushButton2 =
+        AddButton("PushButton2", QStringLiteral("Start Printing"), 120, 4650, 7800, 405);
 
     m_progressBar1 = new QProgressBar(this);
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -128,8 +130,7 @@ void Form1::BuildControls()
 }
 
 QPushButton* Form1::AddButton(const char* name, const QString& caption, int left, int top,
-                              int width, int height)
-{
+                              int width, int height) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(TwipsRect(left, top, width, height));
@@ -141,14 +142,12 @@ QPushButton* Form1::AddButton(const char* name, const QString& caption, int left
     return button;
 }
 
-void Form1::CenterOnScreen()
-{
+void Form1::CenterOnScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Form1::Form_Load()
-{
+void Form1::Form_Load() {
     Trap trap(m_report, Tags::FormLoad());
     QString handCursor;
     if (trap.Test(104, [&] {
@@ -163,29 +162,24 @@ void Form1::Form_Load()
     trap.Run(130, [&] { SetJobListColumnWidth(*m_list); });
 }
 
-void Form1::SetApplicationTitle()
-{
+void Form1::SetApplicationTitle() {
     m_title.SetText(ApplicationTitle::Shorten(ProductName()));
     QGuiApplication::setApplicationDisplayName(m_title.Text());
 }
 
-ListView& Form1::JobList()
-{
+ListView& Form1::JobList() {
     return *m_list;
 }
 
-WindowCursor& Form1::Cursor()
-{
+WindowCursor& Form1::Cursor() {
     return *m_cursor;
 }
 
-bool Form1::HasHandCursor() const
-{
+bool Form1::HasHandCursor() const {
     return m_cursor->HasCustomPicture();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         if (qobject_cast<QPushButton*>(watched))
             ButtonHover(*m_cursor);
@@ -195,14 +189,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event)
-{
+void Form1::mouseMoveEvent(QMouseEvent* event) {
     BackgroundHover(*m_cursor);
     QWidget::mouseMoveEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
-{
+void Form1::closeEvent(QCloseEvent* event) {
     // Closing the window ends the program; settings are already stored as they changed.
     event->accept();
     QCoreApplication::quit();
