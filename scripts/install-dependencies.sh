@@ -7,6 +7,8 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the office: its UNO SDK to build the automation module, and Calc to load and print
+    libreoffice-dev libreoffice-core libreoffice-calc
     # run: the X11 platform plugin, image readers for the cursor files, Arial's metric twin
     qt6-qpa-plugins libqt6gui6 fonts-liberation
     # tests and screenshots: a real X server without a screen

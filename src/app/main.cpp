@@ -3,12 +3,14 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/uno/ModuleAutomation.h"
 #include "shell/Settings.h"
 #include "shell/window/Form1.h"
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     using namespace dravenholt;
 
     QApplication application(argc, argv);
@@ -19,10 +21,14 @@ int main(int argc, char* argv[]) {
     PosixFileSystem fileSystem;
     QtDesktop desktop;
     QtEventPump events;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    ModuleAutomation automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
+                                DefaultUnoOptions());
 
-    Form1 form(
-        {settings, dialogs, fileSystem, desktop, events, QCoreApplication::applicationDirPath()});
+    Form1 form({settings, dialogs, fileSystem, desktop, events, automation, programFolder});
     form.Form_Load();
+    if (form.EndRequested())
+        return 0;
     form.show();
     return QApplication::exec();
 }

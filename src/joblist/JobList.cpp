@@ -4,20 +4,24 @@
 
 namespace dravenholt {
 
-void AddJobListColumn(ListView& list) {
+void AddJobListColumn(ListView& list)
+{
     list.AddColumn(JobListColumnHeader());
 }
 
-void SetJobListColumnWidth(ListView& list) {
+void SetJobListColumnWidth(ListView& list)
+{
     list.SetColumnWidth(1, JobListColumnTwips);
 }
 
-void PrepareJobList(ListView& list) {
+void PrepareJobList(ListView& list)
+{
     AddJobListColumn(list);
     SetJobListColumnWidth(list);
 }
 
-bool ContainsEntry(const ListView& list, const QString& text) {
+bool ContainsEntry(const ListView& list, const QString& text)
+{
     const qint32 count = list.EntryCount();
     for (qint32 position = 1; position <= count; ++position) {
         if (list.EntryText(position) == text)

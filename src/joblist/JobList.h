@@ -6,11 +6,13 @@ namespace dravenholt {
 
 class ListView;
 
-inline QString JobListColumnHeader() {
+inline QString JobListColumnHeader()
+{
     return QStringLiteral("Calc File(s)");
 }
 inline constexpr int JobListColumnTwips = 6500;
-inline QString JobListHint() {
+inline QString JobListHint()
+{
     return QStringLiteral(
         "Drag and drop files here. Double-click item to remove it. Move | line to "
         "right and out of window to reveal full names.");

@@ -34,6 +34,9 @@ inline constexpr qint32 PathNotFound = 76;
 inline constexpr qint32 InvalidPicture = 481;
 inline constexpr qint32 IndexOutOfBounds = 35600;
 inline constexpr qint32 Unexpected = 440;
+inline constexpr qint32 TypeMismatch = 13;
+inline constexpr qint32 CannotCreateObject = 429;
+inline constexpr qint32 AutomationError = -2147352567; // the office raised an exception
 } // namespace FailureCode
 
 } // namespace dravenholt

@@ -2,7 +2,8 @@
 
 namespace dravenholt {
 
-QString ApplicationTitle::Shorten(const QString& name) {
+QString ApplicationTitle::Shorten(const QString& name)
+{
     QString title = name;
     while (title.size() > MaxLength) {
         const qsizetype blank = title.lastIndexOf(QLatin1Char(' '));

@@ -4,7 +4,8 @@
 
 namespace dravenholt {
 
-inline QString ProductName() {
+inline QString ProductName()
+{
     return QStringLiteral("Dravenholt");
 }
 

@@ -4,12 +4,14 @@
 
 namespace dravenholt {
 
-void ButtonHover(WindowCursor& cursor) {
+void ButtonHover(WindowCursor& cursor)
+{
     if (cursor.Shape() != CursorShape::Hourglass)
         cursor.SetShape(CursorShape::Custom);
 }
 
-void BackgroundHover(WindowCursor& cursor) {
+void BackgroundHover(WindowCursor& cursor)
+{
     if (cursor.Shape() != CursorShape::Hourglass)
         cursor.SetShape(CursorShape::Standard);
 }

@@ -8,28 +8,34 @@ namespace dravenholt {
 
 ErrorReport::ErrorReport(Dialogs& dialogs, const ApplicationTitle& title)
     : m_dialogs(dialogs)
-    , m_title(title) {}
+    , m_title(title)
+{
+}
 
-QString ErrorReport::LayoutA(const QString& tag, const QString& description, qint32 number) {
+QString ErrorReport::LayoutA(const QString& tag, const QString& description, qint32 number)
+{
     return description + QStringLiteral("\r\n") + tag + QStringLiteral("at line ") +
            QString::number(number) + QStringLiteral("\r\r") +
            QStringLiteral("Please email screenshot of this message to ") + SupportAddress();
 }
 
-QString ErrorReport::LayoutB(qint32 code, const QString& description) {
+QString ErrorReport::LayoutB(qint32 code, const QString& description)
+{
     return QStringLiteral("Error No: ") + QString::number(code) + QStringLiteral("\r\n") +
            description + QStringLiteral("\r\n") + QStringLiteral("Has occured in ") +
            QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n") +
            QStringLiteral("Please contact Technical Support");
 }
 
-void ErrorReport::ReportError(const QString& tag, const Failure& failure, qint32 number) {
+void ErrorReport::ReportError(const QString& tag, const Failure& failure, qint32 number)
+{
     m_dialogs.ShowMessage(LayoutA(tag, failure.description(), number),
                           QStringLiteral("Application Error"), MessageButtons::Ok,
                           MessageIcon::Warning);
 }
 
-void ErrorReport::ReportPrinterError(const Failure& failure) {
+void ErrorReport::ReportPrinterError(const Failure& failure)
+{
     m_dialogs.ShowMessage(LayoutB(failure.code(), failure.description()), m_title.Text(),
                           MessageButtons::Ok, MessageIcon::None);
 }

@@ -4,7 +4,8 @@
 
 namespace dravenholt {
 
-bool PathExists(const FileSystem& fileSystem, const QString& path) {
+bool PathExists(const FileSystem& fileSystem, const QString& path)
+{
     try {
         return fileSystem.LastModified(path).has_value();
     } catch (...) {

@@ -5,13 +5,17 @@
 namespace dravenholt {
 
 Settings::Settings(SettingsStore& store)
-    : m_store(store) {}
+    : m_store(store)
+{
+}
 
-QString Settings::ReadSetting(const QString& key, const QString& defaultValue) const {
+QString Settings::ReadSetting(const QString& key, const QString& defaultValue) const
+{
     return m_store.Value(key).value_or(defaultValue);
 }
 
-void Settings::WriteSetting(const QString& key, const QString& value) {
+void Settings::WriteSetting(const QString& key, const QString& value)
+{
     m_store.SetValue(key, value);
 }
 

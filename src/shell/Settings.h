@@ -7,16 +7,20 @@ namespace dravenholt {
 class SettingsStore;
 
 namespace SettingKeys {
-inline QString Combo1() {
+inline QString Combo1()
+{
     return QStringLiteral("Combo1");
 }
-inline QString Extension() {
+inline QString Extension()
+{
     return QStringLiteral("Extension");
 }
-inline QString LastFolder() {
+inline QString LastFolder()
+{
     return QStringLiteral("LastFolder");
 }
-inline QString Snapshot() {
+inline QString Snapshot()
+{
     return QStringLiteral("Snapshot");
 }
 } // namespace SettingKeys

@@ -5,34 +5,44 @@
 namespace dravenholt::Tags {
 
 // Each trapping procedure's name as its error report shows it, trailing blank included.
-inline QString FormLoad() {
+inline QString FormLoad()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.Form_Load ");
 }
-inline QString PushButton1Click() {
+inline QString PushButton1Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton1_Click ");
 }
-inline QString PushButton2Click() {
+inline QString PushButton2Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton2_Click ");
 }
-inline QString PushButton3Click() {
+inline QString PushButton3Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton3_Click ");
 }
-inline QString PushButton4Click() {
+inline QString PushButton4Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton4_Click ");
 }
-inline QString PushButton5Click() {
+inline QString PushButton5Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton5_Click ");
 }
-inline QString PushButton6Click() {
+inline QString PushButton6Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton6_Click ");
 }
-inline QString PushButton7Click() {
+inline QString PushButton7Click()
+{
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton7_Click ");
 }
-inline QString GetSubDirectories2016() {
+inline QString GetSubDirectories2016()
+{
     return QStringLiteral("in BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
 }
-inline QString MakePropertyValue() {
+inline QString MakePropertyValue()
+{
     return QStringLiteral("in Morvath2021/08/31.Writer1.MakePropertyValue ");
 }
 

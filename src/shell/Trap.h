@@ -18,10 +18,13 @@ class Trap final {
 public:
     Trap(ErrorReport& report, QString tag)
         : m_report(report)
-        , m_tag(std::move(tag)) {}
+        , m_tag(std::move(tag))
+    {
+    }
 
     // True when the statement ran through.
-    template <typename Statement> bool Run(qint32 number, Statement&& statement) {
+    template <typename Statement> bool Run(qint32 number, Statement&& statement)
+    {
         m_line = number;
         try {
             std::forward<Statement>(statement)();
@@ -35,7 +38,8 @@ public:
     }
 
     // A conditional step: a test that fails counts as passed, so the steps it guards run.
-    template <typename Condition> bool Test(qint32 number, Condition&& condition) {
+    template <typename Condition> bool Test(qint32 number, Condition&& condition)
+    {
         bool passed = true;
         Run(number, [&] { passed = std::forward<Condition>(condition)(); });
         return passed;

@@ -3,7 +3,8 @@
 namespace dravenholt {
 
 MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title,
-                                       MessageButtons buttons, MessageIcon icon) {
+                                       MessageButtons buttons, MessageIcon icon)
+{
     messages.append({text, title, buttons, icon});
     if (onMessage)
         onMessage(messages.last());

@@ -9,7 +9,8 @@ namespace dravenholt {
 // Counts the yields and lets a test act at each one, as a user would between two steps.
 class FakeEventPump final : public EventPump {
 public:
-    void ProcessPendingEvents() override {
+    void ProcessPendingEvents() override
+    {
         ++yields;
         if (onYield)
             onYield(yields);

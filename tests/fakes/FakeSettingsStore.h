@@ -9,12 +9,14 @@ namespace dravenholt {
 
 class FakeSettingsStore final : public SettingsStore {
 public:
-    std::optional<QString> Value(const QString& key) const override {
+    std::optional<QString> Value(const QString& key) const override
+    {
         if (!values.contains(key))
             return std::nullopt;
         return values.value(key);
     }
-    void SetValue(const QString& key, const QString& value) override {
+    void SetValue(const QString& key, const QString& value) override
+    {
         if (refuseWrites)
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         values.insert(key, value);

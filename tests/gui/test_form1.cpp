@@ -2,6 +2,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
 #include "fakes/FakeSettingsStore.h"
+#include "fakes/RecordingAutomation.h"
 #include "platform/ListView.h"
 #include "platform/WindowCursor.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -40,10 +41,13 @@ private Q_SLOTS:
     void arrowOverButtonsWithoutHandFile();
     void hourglassStaysWhereverThePointerGoes();
     void unreadableHandFileIsReportedAndStartUpGoesOn();
+    void officeCheckedLastAndSilentWhenPresent();
+    void missingOfficeEndsStartUpWithTheQuestion();
 
 private:
     void Start(const QByteArray& handFile);
-    template <typename T = QWidget> T* Control(const char* name) const {
+    template <typename T = QWidget> T* Control(const char* name) const
+    {
         auto* control = m_form->findChild<T*>(QString::fromLatin1(name));
         if (!control)
             qFatal("no control %s", name);
@@ -57,11 +61,13 @@ private:
     PosixFileSystem m_fileSystem;
     FakeDesktop m_desktop;
     FakeEventPump m_events;
+    RecordingAutomation m_automation;
     std::unique_ptr<Form1> m_form;
 };
 
 namespace {
-QByteArray ShippedHandCursor() {
+QByteArray ShippedHandCursor()
+{
     QFile file(qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/HAND-M.CUR"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("the build's HAND-M.CUR is missing");
@@ -70,36 +76,46 @@ QByteArray ShippedHandCursor() {
 const QByteArray NoFile = QByteArrayLiteral("<none>");
 } // namespace
 
-void Form1Test::init() {
+void Form1Test::init()
+{
     m_dialogs.messages.clear();
+    m_automation.calls.clear();
+    m_automation.refuseCreate = false;
     m_programFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_programFolder->isValid());
 }
 
-void Form1Test::cleanup() {
+void Form1Test::cleanup()
+{
     m_form.reset();
     m_programFolder.reset();
 }
 
-void Form1Test::Start(const QByteArray& handFile) {
+void Form1Test::Start(const QByteArray& handFile)
+{
     if (handFile != NoFile) {
         QFile file(m_programFolder->filePath(QStringLiteral("HAND-M.CUR")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(handFile);
     }
-    m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
-                                                   m_events, m_programFolder->path()});
+    m_form =
+        std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
+                                              m_events, m_automation, m_programFolder->path()});
     m_form->Form_Load();
+    if (m_form->EndRequested())
+        return;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void Form1Test::HoverOver(QWidget* widget, QPoint at) {
+void Form1Test::HoverOver(QWidget* widget, QPoint at)
+{
     QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
     QCoreApplication::processEvents();
 }
 
-void Form1Test::windowIsFixedAndCentred() {
+void Form1Test::windowIsFixedAndCentred()
+{
     Start(NoFile);
     QCOMPARE(m_form->size(), QSize(536, 381)); // 8040 x 5715 twips
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
@@ -113,7 +129,8 @@ void Form1Test::windowIsFixedAndCentred() {
     QVERIFY(qAbs(m_form->frameGeometry().center().y() - screenCentre.y()) <= 4);
 }
 
-void Form1Test::controlGeometry_data() {
+void Form1Test::controlGeometry_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("pixels");
     // Twips from the window's design, divided by 15.
@@ -130,14 +147,16 @@ void Form1Test::controlGeometry_data() {
     QTest::newRow("ProgressBar1") << QStringLiteral("ProgressBar1") << QRect(8, 346, 520, 27);
 }
 
-void Form1Test::controlGeometry() {
+void Form1Test::controlGeometry()
+{
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
     Start(NoFile);
     QCOMPARE(Control(name.toLatin1().constData())->geometry(), pixels);
 }
 
-void Form1Test::captionsAndFonts() {
+void Form1Test::captionsAndFonts()
+{
     Start(NoFile);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
     QVERIFY(!m_form->windowIcon().isNull());
@@ -176,7 +195,8 @@ void Form1Test::captionsAndFonts() {
     QCOMPARE(Control("ListView1")->font(), m_form->font());
 }
 
-void Form1Test::jobListPrepared() {
+void Form1Test::jobListPrepared()
+{
     Start(NoFile);
     auto* view = Control<QTreeWidget>("ListView1");
     QCOMPARE(view->columnCount(), 1);
@@ -189,7 +209,8 @@ void Form1Test::jobListPrepared() {
     QCOMPARE(m_form->JobList().EntryCount(), 0);
 }
 
-void Form1Test::tabOrderAndInitialFocus() {
+void Form1Test::tabOrderAndInitialFocus()
+{
     Start(NoFile);
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -209,13 +230,15 @@ void Form1Test::tabOrderAndInitialFocus() {
                                  QStringLiteral("PushButton7")}));
 }
 
-void Form1Test::startsWithoutReports() {
+void Form1Test::startsWithoutReports()
+{
     Start(ShippedHandCursor());
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(m_form->HasHandCursor());
 }
 
-void Form1Test::handOverButtonsArrowElsewhere() {
+void Form1Test::handOverButtonsArrowElsewhere()
+{
     Start(ShippedHandCursor());
     for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4",
                              "PushButton5", "PushButton6", "PushButton7"}) {
@@ -232,7 +255,8 @@ void Form1Test::handOverButtonsArrowElsewhere() {
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
-void Form1Test::arrowOverButtonsWithoutHandFile() {
+void Form1Test::arrowOverButtonsWithoutHandFile()
+{
     Start(NoFile);
     QVERIFY(!m_form->HasHandCursor());
     HoverOver(Control("PushButton1"));
@@ -241,7 +265,8 @@ void Form1Test::arrowOverButtonsWithoutHandFile() {
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
-void Form1Test::hourglassStaysWhereverThePointerGoes() {
+void Form1Test::hourglassStaysWhereverThePointerGoes()
+{
     Start(ShippedHandCursor());
     m_form->Cursor().SetShape(CursorShape::Hourglass);
     HoverOver(Control("PushButton4"));
@@ -252,7 +277,8 @@ void Form1Test::hourglassStaysWhereverThePointerGoes() {
     QCOMPARE(m_form->cursor().shape(), Qt::WaitCursor);
 }
 
-void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn() {
+void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn()
+{
     Start(QByteArrayLiteral("this is not a cursor"));
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 1, 1),
@@ -263,6 +289,34 @@ void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn() {
     // The steps after the failed one still ran.
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
     QCOMPARE(Control<QTreeWidget>("ListView1")->header()->sectionSize(0), 433);
+}
+
+void Form1Test::officeCheckedLastAndSilentWhenPresent()
+{
+    Start(NoFile);
+    QVERIFY(!m_form->EndRequested());
+    QCOMPARE(m_automation.calls.size(), 1);
+    QCOMPARE(m_automation.calls.first().member, QStringLiteral("com.sun.star.ServiceManager"));
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void Form1Test::missingOfficeEndsStartUpWithTheQuestion()
+{
+    m_automation.refuseCreate = true;
+    m_dialogs.answers.enqueue(MessageAnswer::No);
+    bool windowShownAtQuestion = true;
+    m_dialogs.onMessage = [&](const FakeDialogs::Message&) {
+        windowShownAtQuestion = m_form->isVisible();
+    };
+    Start(NoFile);
+    m_dialogs.onMessage = nullptr;
+    QVERIFY(m_form->EndRequested());
+    QVERIFY(!windowShownAtQuestion);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().text.startsWith(QStringLiteral("Error 214878392\r\n\r\n")));
+    QVERIFY(m_desktop.openedUrls.isEmpty());
+    // The steps before the check ran: the check is the last one.
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
 }
 
 QTEST_MAIN(Form1Test)

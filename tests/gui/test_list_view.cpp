@@ -38,7 +38,8 @@ private:
     std::unique_ptr<QtListView> m_list;
 };
 
-void ListViewTest::init() {
+void ListViewTest::init()
+{
     m_widget = std::make_unique<QTreeWidget>();
     m_widget->resize(456, 169);
     m_widget->setRootIsDecorated(false);
@@ -48,24 +49,28 @@ void ListViewTest::init() {
     QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
 }
 
-void ListViewTest::cleanup() {
+void ListViewTest::cleanup()
+{
     m_list.reset();
     m_widget.reset();
 }
 
-QStringList ListViewTest::Texts() const {
+QStringList ListViewTest::Texts() const
+{
     QStringList texts;
     for (qint32 i = 1; i <= m_list->EntryCount(); ++i)
         texts << m_list->EntryText(i);
     return texts;
 }
 
-void ListViewTest::Fill(const QStringList& texts) {
+void ListViewTest::Fill(const QStringList& texts)
+{
     for (const QString& text : texts)
         m_list->AppendEntry(text);
 }
 
-void ListViewTest::preparedListHasOneColumn() {
+void ListViewTest::preparedListHasOneColumn()
+{
     QCOMPARE(m_widget->columnCount(), 1);
     QCOMPARE(m_widget->headerItem()->text(0), QStringLiteral("Calc File(s)"));
     QCOMPARE(m_widget->header()->sectionSize(0), 433); // 6500 twips
@@ -73,13 +78,15 @@ void ListViewTest::preparedListHasOneColumn() {
     QCOMPARE(m_list->EntryCount(), 0);
 }
 
-void ListViewTest::appendKeepsDuplicates() {
+void ListViewTest::appendKeepsDuplicates()
+{
     Fill({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")});
     QCOMPARE(m_list->EntryCount(), 2);
     QCOMPARE(Texts(), QStringList({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")}));
 }
 
-void ListViewTest::insertAtEndAndAtFront() {
+void ListViewTest::insertAtEndAndAtFront()
+{
     Fill({QStringLiteral("P"), QStringLiteral("Q")});
     m_list->InsertEntry(3, QStringLiteral("R"));
     m_list->InsertEntry(1, QStringLiteral("O"));
@@ -90,7 +97,8 @@ void ListViewTest::insertAtEndAndAtFront() {
     QCOMPARE(Texts(), QStringList({QStringLiteral("only")}));
 }
 
-void ListViewTest::removeLastEntryKeepsHeader() {
+void ListViewTest::removeLastEntryKeepsHeader()
+{
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     m_list->RemoveEntry(2);
     QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("R")}));
@@ -101,7 +109,8 @@ void ListViewTest::removeLastEntryKeepsHeader() {
     QVERIFY(!m_widget->isHeaderHidden());
 }
 
-void ListViewTest::clearOnEmptyList() {
+void ListViewTest::clearOnEmptyList()
+{
     m_list->ClearEntries();
     QCOMPARE(m_list->EntryCount(), 0);
     Fill({QStringLiteral("P"), QStringLiteral("Q")});
@@ -110,7 +119,8 @@ void ListViewTest::clearOnEmptyList() {
     QCOMPARE(m_widget->columnCount(), 1);
 }
 
-void ListViewTest::setTextKeepsPositionAndSelection() {
+void ListViewTest::setTextKeepsPositionAndSelection()
+{
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     m_list->SelectEntry(2);
     m_list->SetEntryText(2, QStringLiteral("X"));
@@ -118,7 +128,8 @@ void ListViewTest::setTextKeepsPositionAndSelection() {
     QCOMPARE(m_list->SelectedIndex(), std::optional<qint32>(2));
 }
 
-void ListViewTest::outOfRangeFails_data() {
+void ListViewTest::outOfRangeFails_data()
+{
     QTest::addColumn<std::function<void(QtListView&)>>("operation");
     using Op = std::function<void(QtListView&)>;
     QTest::newRow("EntryText 0") << Op([](QtListView& l) { l.EntryText(0); });
@@ -136,7 +147,8 @@ void ListViewTest::outOfRangeFails_data() {
     QTest::newRow("column 2 width") << Op([](QtListView& l) { l.SetColumnWidth(2, 100); });
 }
 
-void ListViewTest::outOfRangeFails() {
+void ListViewTest::outOfRangeFails()
+{
     QFETCH(std::function<void(QtListView&)>, operation);
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     try {
@@ -148,7 +160,8 @@ void ListViewTest::outOfRangeFails() {
     QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
 }
 
-void ListViewTest::containsEntryIsExactAndCaseSensitive() {
+void ListViewTest::containsEntryIsExactAndCaseSensitive()
+{
     QVERIFY(!ContainsEntry(*m_list, QStringLiteral("/D/A.ods")));
     Fill({QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")});
     QVERIFY(!ContainsEntry(*m_list, QStringLiteral("/D/A.ods")));
@@ -157,7 +170,8 @@ void ListViewTest::containsEntryIsExactAndCaseSensitive() {
     QVERIFY(ContainsEntry(*m_list, QStringLiteral("/d/b.ods")));
 }
 
-void ListViewTest::selectionFollowsSelectEntry() {
+void ListViewTest::selectionFollowsSelectEntry()
+{
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     QCOMPARE(m_list->SelectedIndex(), std::nullopt);
     m_list->SelectEntry(3);
@@ -167,7 +181,8 @@ void ListViewTest::selectionFollowsSelectEntry() {
     QCOMPARE(m_widget->selectedItems().size(), 1);
 }
 
-void ListViewTest::hitTestFindsRowsAndNothingBelow() {
+void ListViewTest::hitTestFindsRowsAndNothingBelow()
+{
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     const QRect second = m_widget->visualItemRect(m_widget->topLevelItem(1));
     const QPoint inside = second.center();

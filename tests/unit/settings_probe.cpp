@@ -6,7 +6,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     using namespace dravenholt;
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();

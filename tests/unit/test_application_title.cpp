@@ -13,7 +13,8 @@ private Q_SLOTS:
     void productName() { QCOMPARE(ApplicationTitle().Text(), QStringLiteral("Dravenholt")); }
 };
 
-void ApplicationTitleTest::shorten_data() {
+void ApplicationTitleTest::shorten_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
 
@@ -32,7 +33,8 @@ void ApplicationTitleTest::shorten_data() {
     QTest::newRow("empty") << QString() << QString();
 }
 
-void ApplicationTitleTest::shorten() {
+void ApplicationTitleTest::shorten()
+{
     QFETCH(QString, name);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle::Shorten(name), title);

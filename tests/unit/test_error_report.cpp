@@ -33,7 +33,8 @@ private:
     ApplicationTitle m_title;
 };
 
-void ErrorReportTest::layoutA_data() {
+void ErrorReportTest::layoutA_data()
+{
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("description");
     QTest::addColumn<int>("number");
@@ -62,7 +63,8 @@ void ErrorReportTest::layoutA_data() {
                support;
 }
 
-void ErrorReportTest::layoutA() {
+void ErrorReportTest::layoutA()
+{
     QFETCH(QString, tag);
     QFETCH(QString, description);
     QFETCH(int, number);
@@ -71,7 +73,8 @@ void ErrorReportTest::layoutA() {
     QVERIFY(!ErrorReport::LayoutA(tag, description, number).endsWith(QLatin1Char('\n')));
 }
 
-void ErrorReportTest::layoutB_data() {
+void ErrorReportTest::layoutB_data()
+{
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("expected");
@@ -85,14 +88,16 @@ void ErrorReportTest::layoutB_data() {
         << QStringLiteral("Error No: 1801\r\nThe printer name is invalid.") + tail;
 }
 
-void ErrorReportTest::layoutB() {
+void ErrorReportTest::layoutB()
+{
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, expected);
     QCOMPARE(ErrorReport::LayoutB(code, description), expected);
 }
 
-void ErrorReportTest::reportErrorShowsWarningBox() {
+void ErrorReportTest::reportErrorShowsWarningBox()
+{
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     report.ReportError(Tags::FormLoad(), Failure(7, QStringLiteral("Out of memory")), 106);
@@ -105,7 +110,8 @@ void ErrorReportTest::reportErrorShowsWarningBox() {
              ErrorReport::LayoutA(Tags::FormLoad(), QStringLiteral("Out of memory"), 106));
 }
 
-void ErrorReportTest::reportPrinterErrorUsesApplicationTitle() {
+void ErrorReportTest::reportPrinterErrorUsesApplicationTitle()
+{
     m_dialogs.messages.clear();
     ApplicationTitle title;
     title.SetText(QStringLiteral("Some Title"));
@@ -118,7 +124,8 @@ void ErrorReportTest::reportPrinterErrorUsesApplicationTitle() {
              ErrorReport::LayoutB(-5, QStringLiteral("No printer")));
 }
 
-void ErrorReportTest::trapReportsAndGoesOnWithNextStatement() {
+void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
+{
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton6Click());
@@ -140,13 +147,15 @@ void ErrorReportTest::trapReportsAndGoesOnWithNextStatement() {
 
 namespace {
 // A helper without a trap of its own: its failures go to the caller.
-void TraplessHelper(QStringList& done) {
+void TraplessHelper(QStringList& done)
+{
     done << QStringLiteral("helper start");
     throw Failure(53, QStringLiteral("File not found"));
 }
 } // namespace
 
-void ErrorReportTest::failureInHelperReportsCallersNumberAndSkipsRestOfHelper() {
+void ErrorReportTest::failureInHelperReportsCallersNumberAndSkipsRestOfHelper()
+{
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::FormLoad());
@@ -161,7 +170,8 @@ void ErrorReportTest::failureInHelperReportsCallersNumberAndSkipsRestOfHelper() 
     QVERIFY(m_dialogs.messages.first().text.contains(QStringLiteral("Form_Load at line 108\r\r")));
 }
 
-void ErrorReportTest::failedTestRunsGuardedSteps() {
+void ErrorReportTest::failedTestRunsGuardedSteps()
+{
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::FormLoad());
@@ -171,7 +181,8 @@ void ErrorReportTest::failedTestRunsGuardedSteps() {
     QCOMPARE(trap.Line(), 104);
 }
 
-void ErrorReportTest::failingLoopBodyReportsOncePerPass() {
+void ErrorReportTest::failingLoopBodyReportsOncePerPass()
+{
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton2Click());
@@ -184,7 +195,8 @@ void ErrorReportTest::failingLoopBodyReportsOncePerPass() {
     QCOMPARE(rest, 3);
 }
 
-void ErrorReportTest::foreignExceptionIsReportedToo() {
+void ErrorReportTest::foreignExceptionIsReportedToo()
+{
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton1Click());

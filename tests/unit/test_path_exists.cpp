@@ -20,7 +20,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-void PathExistsTest::initTestCase() {
+void PathExistsTest::initTestCase()
+{
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Sub folder")));
     for (const char* name : {"plain.ods", "Sales #3 %20.ods", "Grüße.ods", ".hidden"}) {
@@ -31,7 +32,8 @@ void PathExistsTest::initTestCase() {
                         m_dir.filePath(QStringLiteral("dangling"))));
 }
 
-void PathExistsTest::pathExists_data() {
+void PathExistsTest::pathExists_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
     QTest::newRow("file") << QStringLiteral("plain.ods") << true;
@@ -45,7 +47,8 @@ void PathExistsTest::pathExists_data() {
     QTest::newRow("NUL inside") << QStringLiteral("plain.ods<nul>x") << false;
 }
 
-void PathExistsTest::pathExists() {
+void PathExistsTest::pathExists()
+{
     QFETCH(QString, name);
     QFETCH(bool, exists);
     QString path = m_dir.filePath(name);

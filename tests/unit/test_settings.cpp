@@ -30,14 +30,16 @@ private:
     QtSettingsStore m_store{Settings::ApplicationName(), Settings::SectionName()};
 };
 
-void SettingsTest::initTestCase() {
+void SettingsTest::initTestCase()
+{
     QVERIFY(m_home.isValid());
     // Before the first QSettings: the store then lives in the test's own folder, for both copies.
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
 }
 
-QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const {
+QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const
+{
     QProcess probe;
     probe.start(qEnvironmentVariable("DRAVENHOLT_TEST_HELPERS") + QStringLiteral("/settings_probe"),
                 arguments);
@@ -48,7 +50,8 @@ QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const {
     return QString::fromUtf8(probe.readAllStandardOutput());
 }
 
-void SettingsTest::missingAndEmptyStayDistinct() {
+void SettingsTest::missingAndEmptyStayDistinct()
+{
     Settings settings(m_store);
     QCOMPARE(settings.ReadSetting(QStringLiteral("Extension"), QStringLiteral("ods")),
              QStringLiteral("ods"));
@@ -59,7 +62,8 @@ void SettingsTest::missingAndEmptyStayDistinct() {
     QVERIFY(!m_store.Value(QStringLiteral("Never")).has_value());
 }
 
-void SettingsTest::valuesRoundTrip_data() {
+void SettingsTest::valuesRoundTrip_data()
+{
     QTest::addColumn<QString>("value");
     QTest::newRow("position") << QStringLiteral("2");
     QTest::newRow("commas and equals") << QStringLiteral("a,b=c;d");
@@ -73,7 +77,8 @@ void SettingsTest::valuesRoundTrip_data() {
     QTest::newRow("leading and trailing blanks") << QStringLiteral("  ods  ");
 }
 
-void SettingsTest::valuesRoundTrip() {
+void SettingsTest::valuesRoundTrip()
+{
     QFETCH(QString, value);
     m_store.SetValue(QStringLiteral("RoundTrip"), value);
     QCOMPARE(m_store.Value(QStringLiteral("RoundTrip")).value_or(QStringLiteral("<missing>")),
@@ -81,7 +86,8 @@ void SettingsTest::valuesRoundTrip() {
     QCOMPARE(Probe({QStringLiteral("read"), QStringLiteral("RoundTrip")}), value);
 }
 
-void SettingsTest::storedWhereExpected() {
+void SettingsTest::storedWhereExpected()
+{
     m_store.SetValue(QStringLiteral("LastFolder"), QStringLiteral("/tmp/x"));
     const QString file = m_home.filePath(QStringLiteral("config/Kestrivel.conf"));
     QVERIFY2(QFile::exists(file), qPrintable(file));
@@ -90,7 +96,8 @@ void SettingsTest::storedWhereExpected() {
              QStringLiteral("/tmp/x"));
 }
 
-void SettingsTest::anotherCopySeesWritesAtOnce() {
+void SettingsTest::anotherCopySeesWritesAtOnce()
+{
     m_store.SetValue(QStringLiteral("Combo1"), QStringLiteral("1"));
     QCOMPARE(Probe({QStringLiteral("read"), QStringLiteral("Combo1")}), QStringLiteral("1"));
     int exitCode = -1;
@@ -98,7 +105,8 @@ void SettingsTest::anotherCopySeesWritesAtOnce() {
     QCOMPARE(exitCode, 3);
 }
 
-void SettingsTest::readsSeeAnotherCopysWrites() {
+void SettingsTest::readsSeeAnotherCopysWrites()
+{
     m_store.SetValue(QStringLiteral("Extension"), QStringLiteral("ods"));
     QCOMPARE(m_store.Value(QStringLiteral("Extension")).value_or(QString()), QStringLiteral("ods"));
     // Same length, so only a read that goes to the store sees the change.
@@ -108,7 +116,8 @@ void SettingsTest::readsSeeAnotherCopysWrites() {
     QCOMPARE(m_store.Value(QStringLiteral("Brand new")), std::optional<QString>(QString()));
 }
 
-void SettingsTest::refusedWriteFails() {
+void SettingsTest::refusedWriteFails()
+{
     // A folder where the settings file should be refuses every write, even to root.
     QTemporaryDir blocked;
     QVERIFY(QDir(blocked.path()).mkpath(QStringLiteral("Kestrivel.conf")));

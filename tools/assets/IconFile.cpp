@@ -8,8 +8,8 @@ namespace dravenholt {
 namespace {
 
 // Icon directory, one entry, then the picture as a bottom-up 32-bit DIB with its AND mask.
-bool Write(const QString& path, const QImage& picture, quint16 type, quint16 field1,
-           quint16 field2) {
+bool Write(const QString& path, const QImage& picture, quint16 type, quint16 field1, quint16 field2)
+{
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const int width = image.width();
     const int height = image.height();
@@ -48,11 +48,13 @@ bool Write(const QString& path, const QImage& picture, quint16 type, quint16 fie
 
 } // namespace
 
-bool WriteIconFile(const QString& path, const QImage& picture) {
+bool WriteIconFile(const QString& path, const QImage& picture)
+{
     return Write(path, picture, 1, 1, 32);
 }
 
-bool WriteCursorFile(const QString& path, const QImage& picture, QPoint hotSpot) {
+bool WriteCursorFile(const QString& path, const QImage& picture, QPoint hotSpot)
+{
     return Write(path, picture, 2, quint16(hotSpot.x()), quint16(hotSpot.y()));
 }
 

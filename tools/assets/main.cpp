@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     using namespace dravenholt;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <program folder>\n", argv[0]);

@@ -4,7 +4,8 @@
 
 namespace dravenholt {
 
-std::optional<QByteArray> NativePath(const QString& path) {
+std::optional<QByteArray> NativePath(const QString& path)
+{
     if (path.isEmpty() || path.contains(QChar(u'\0')))
         return std::nullopt;
     return QFile::encodeName(path);

@@ -6,7 +6,8 @@
 
 namespace dravenholt {
 
-std::optional<QDateTime> PosixFileSystem::LastModified(const QString& path) const {
+std::optional<QDateTime> PosixFileSystem::LastModified(const QString& path) const
+{
     const auto native = NativePath(path);
     if (!native)
         return std::nullopt;

@@ -9,13 +9,15 @@ namespace dravenholt {
 
 namespace {
 
-QImage TransparentImage(int size) {
+QImage TransparentImage(int size)
+{
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-QPainterPath RoundedRect(const QRectF& rect, qreal radius) {
+QPainterPath RoundedRect(const QRectF& rect, qreal radius)
+{
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
     return path;
@@ -23,7 +25,8 @@ QPainterPath RoundedRect(const QRectF& rect, qreal radius) {
 
 } // namespace
 
-QImage PaintProgramIcon(int size) {
+QImage PaintProgramIcon(int size)
+{
     QImage image = TransparentImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -64,14 +67,16 @@ QImage PaintProgramIcon(int size) {
     return image;
 }
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon()
+{
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(PaintProgramIcon(size)));
     return icon;
 }
 
-QIcon ArrowPicture(ArrowDirection direction) {
+QIcon ArrowPicture(ArrowDirection direction)
+{
     QIcon icon;
     for (int scale : {1, 2}) {
         QImage image = TransparentImage(32 * scale);
@@ -99,7 +104,8 @@ QIcon ArrowPicture(ArrowDirection direction) {
     return icon;
 }
 
-QImage PaintHandCursor() {
+QImage PaintHandCursor()
+{
     QImage image = TransparentImage(32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -123,7 +129,8 @@ QImage PaintHandCursor() {
     return image;
 }
 
-QImage PaintDragCursor() {
+QImage PaintDragCursor()
+{
     QImage image = TransparentImage(32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -16,7 +16,8 @@ struct HotSpot {
 
 // A .cur file is an icon directory of type 2 whose entries carry the hot spot where an icon
 // keeps its planes and bit count.
-HotSpot ReadHotSpot(const QByteArray& bytes, int imageIndex) {
+HotSpot ReadHotSpot(const QByteArray& bytes, int imageIndex)
+{
     constexpr int DirectorySize = 6;
     constexpr int EntrySize = 16;
     if (bytes.size() < DirectorySize)
@@ -34,7 +35,8 @@ HotSpot ReadHotSpot(const QByteArray& bytes, int imageIndex) {
 
 } // namespace
 
-std::optional<QCursor> LoadCursorFile(const QString& path) {
+std::optional<QCursor> LoadCursorFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

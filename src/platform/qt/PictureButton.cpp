@@ -6,11 +6,13 @@
 namespace dravenholt {
 
 PictureButton::PictureButton(const QIcon& picture, const QString& caption, QWidget* parent)
-    : QPushButton(picture, caption, parent) {
+    : QPushButton(picture, caption, parent)
+{
     setIconSize(QSize(32, 32));
 }
 
-void PictureButton::paintEvent(QPaintEvent*) {
+void PictureButton::paintEvent(QPaintEvent*)
+{
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);

@@ -5,11 +5,13 @@
 
 namespace dravenholt {
 
-void QtDesktop::OpenUrl(const QString& url) {
+void QtDesktop::OpenUrl(const QString& url)
+{
     QDesktopServices::openUrl(QUrl(url));
 }
 
-void QtDesktop::OpenFolder(const QString& path) {
+void QtDesktop::OpenFolder(const QString& path)
+{
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

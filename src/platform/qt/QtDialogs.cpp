@@ -5,7 +5,8 @@
 
 namespace dravenholt {
 
-QString QtDialogs::DisplayText(const QString& text) {
+QString QtDialogs::DisplayText(const QString& text)
+{
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -13,7 +14,8 @@ QString QtDialogs::DisplayText(const QString& text) {
 }
 
 std::unique_ptr<QMessageBox> QtDialogs::BuildMessageBox(const QString& text, const QString& title,
-                                                        MessageButtons buttons, MessageIcon icon) {
+                                                        MessageButtons buttons, MessageIcon icon)
+{
     // Owned by the visible main window when there is one, so the box centres on it; during
     // start-up no window is shown yet and the box stands alone.
     QWidget* owner = QApplication::activeWindow();
@@ -34,7 +36,8 @@ std::unique_ptr<QMessageBox> QtDialogs::BuildMessageBox(const QString& text, con
 }
 
 MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
-                                     MessageButtons buttons, MessageIcon icon) {
+                                     MessageButtons buttons, MessageIcon icon)
+{
     auto box = BuildMessageBox(text, title, buttons, icon);
     const int answer = box->exec();
     if (buttons == MessageButtons::Ok)

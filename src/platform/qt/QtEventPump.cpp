@@ -4,7 +4,8 @@
 
 namespace dravenholt {
 
-void QtEventPump::ProcessPendingEvents() {
+void QtEventPump::ProcessPendingEvents()
+{
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -12,11 +12,13 @@ namespace dravenholt {
 
 namespace {
 
-[[noreturn]] void ThrowOutOfBounds() {
+[[noreturn]] void ThrowOutOfBounds()
+{
     throw Failure(FailureCode::IndexOutOfBounds, QStringLiteral("Index out of bounds"));
 }
 
-QTreeWidgetItem* NewEntry(const QString& text) {
+QTreeWidgetItem* NewEntry(const QString& text)
+{
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
     return item;
@@ -25,7 +27,8 @@ QTreeWidgetItem* NewEntry(const QString& text) {
 } // namespace
 
 QtListView::QtListView(QTreeWidget* view)
-    : m_view(view) {
+    : m_view(view)
+{
     // A list in report style: rows of text, one selected at a time, no in-place editing.
     m_view->setRootIsDecorated(false);
     m_view->setUniformRowHeights(true);
@@ -42,7 +45,8 @@ QtListView::QtListView(QTreeWidget* view)
     m_view->setHeaderHidden(true);
 }
 
-void QtListView::AddColumn(const QString& header) {
+void QtListView::AddColumn(const QString& header)
+{
     if (m_columns > 0)
         m_view->setColumnCount(m_columns + 1);
     m_view->headerItem()->setText(m_columns, header);
@@ -50,60 +54,72 @@ void QtListView::AddColumn(const QString& header) {
     m_view->setHeaderHidden(false);
 }
 
-void QtListView::SetColumnWidth(qint32 column, qint32 twips) {
+void QtListView::SetColumnWidth(qint32 column, qint32 twips)
+{
     if (column < 1 || column > m_columns)
         ThrowOutOfBounds();
     m_view->header()->resizeSection(column - 1, TwipsToPixels(twips));
 }
 
-void QtListView::AppendEntry(const QString& text) {
+void QtListView::AppendEntry(const QString& text)
+{
     m_view->addTopLevelItem(NewEntry(text));
 }
 
-void QtListView::InsertEntry(qint32 position, const QString& text) {
+void QtListView::InsertEntry(qint32 position, const QString& text)
+{
     if (position < 1 || position > EntryCount() + 1)
         ThrowOutOfBounds();
     m_view->insertTopLevelItem(position - 1, NewEntry(text));
 }
 
-void QtListView::RemoveEntry(qint32 position) {
+void QtListView::RemoveEntry(qint32 position)
+{
     delete m_view->takeTopLevelItem(m_view->indexOfTopLevelItem(ItemAt(position)));
 }
 
-void QtListView::ClearEntries() {
+void QtListView::ClearEntries()
+{
     m_view->clear();
 }
 
-qint32 QtListView::EntryCount() const {
+qint32 QtListView::EntryCount() const
+{
     return m_view->topLevelItemCount();
 }
 
-QString QtListView::EntryText(qint32 position) const {
+QString QtListView::EntryText(qint32 position) const
+{
     return ItemAt(position)->text(0);
 }
 
-void QtListView::SetEntryText(qint32 position, const QString& text) {
+void QtListView::SetEntryText(qint32 position, const QString& text)
+{
     ItemAt(position)->setText(0, text);
 }
 
-std::optional<qint32> QtListView::SelectedIndex() const {
+std::optional<qint32> QtListView::SelectedIndex() const
+{
     const auto selected = m_view->selectedItems();
     if (selected.isEmpty())
         return std::nullopt;
     return m_view->indexOfTopLevelItem(selected.first()) + 1;
 }
 
-void QtListView::SelectEntry(qint32 position) {
+void QtListView::SelectEntry(qint32 position)
+{
     QTreeWidgetItem* item = ItemAt(position);
     m_view->setCurrentItem(item);
     item->setSelected(true);
 }
 
-void QtListView::EnsureEntryVisible(qint32 position) {
+void QtListView::EnsureEntryVisible(qint32 position)
+{
     m_view->scrollToItem(ItemAt(position), QAbstractItemView::EnsureVisible);
 }
 
-std::optional<qint32> QtListView::HitTest(float x, float y) const {
+std::optional<qint32> QtListView::HitTest(float x, float y) const
+{
     const QPoint point(int(std::floor(PixelsFromTwips(x))), int(std::floor(PixelsFromTwips(y))));
     QTreeWidgetItem* item = m_view->itemAt(point);
     if (!item)
@@ -111,11 +127,13 @@ std::optional<qint32> QtListView::HitTest(float x, float y) const {
     return m_view->indexOfTopLevelItem(item) + 1;
 }
 
-void QtListView::FocusList() {
+void QtListView::FocusList()
+{
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
-QTreeWidgetItem* QtListView::ItemAt(qint32 position) const {
+QTreeWidgetItem* QtListView::ItemAt(qint32 position) const
+{
     if (position < 1 || position > EntryCount())
         ThrowOutOfBounds();
     return m_view->topLevelItem(position - 1);

@@ -10,9 +10,12 @@ namespace dravenholt {
 
 QtSettingsStore::QtSettingsStore(QString application, QString section)
     : m_application(std::move(application))
-    , m_section(std::move(section)) {}
+    , m_section(std::move(section))
+{
+}
 
-std::optional<QString> QtSettingsStore::Value(const QString& key) const {
+std::optional<QString> QtSettingsStore::Value(const QString& key) const
+{
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
     store.sync(); // picks up what another running copy wrote meanwhile
     store.beginGroup(m_section);
@@ -25,7 +28,8 @@ std::optional<QString> QtSettingsStore::Value(const QString& key) const {
     return value.toString();
 }
 
-void QtSettingsStore::SetValue(const QString& key, const QString& value) {
+void QtSettingsStore::SetValue(const QString& key, const QString& value)
+{
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
     store.beginGroup(m_section);
     store.setValue(key, value);

@@ -8,9 +8,12 @@
 namespace dravenholt {
 
 QtWindowCursor::QtWindowCursor(QWidget* window)
-    : m_window(window) {}
+    : m_window(window)
+{
+}
 
-void QtWindowCursor::SetShape(CursorShape shape) {
+void QtWindowCursor::SetShape(CursorShape shape)
+{
     m_shape = shape;
     if (!m_window)
         return;
@@ -28,7 +31,8 @@ void QtWindowCursor::SetShape(CursorShape shape) {
     }
 }
 
-void QtWindowCursor::LoadCustomPicture(const QString& path) {
+void QtWindowCursor::LoadCustomPicture(const QString& path)
+{
     auto cursor = LoadCursorFile(path);
     if (!cursor)
         throw Failure(FailureCode::InvalidPicture, QStringLiteral("Invalid picture"));

@@ -7,6 +7,7 @@
 #include "platform/qt/QtWindowCursor.h"
 #include "platform/qt/Twips.h"
 #include "shell/CursorConventions.h"
+#include "shell/IsInstalled.h"
 #include "shell/PathExists.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
@@ -28,11 +29,13 @@ namespace dravenholt {
 
 namespace {
 
-QRect TwipsRect(int left, int top, int width, int height) {
+QRect TwipsRect(int left, int top, int width, int height)
+{
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
-QFont ArialBold(qreal points) {
+QFont ArialBold(qreal points)
+{
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(points);
     font.setBold(true);
@@ -47,7 +50,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
                           Qt::WindowCloseButtonHint)
     , m_services(std::move(services))
     , m_report(m_services.dialogs, m_title)
-    , m_settings(m_services.settings) {
+    , m_settings(m_services.settings)
+{
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(TwipsToPixels(8040), TwipsToPixels(5715));
     setFont(ArialBold(9));
@@ -65,7 +69,8 @@ Form1::Form1(Form1Services services, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::BuildControls() {
+void Form1::BuildControls()
+{
     m_listView1 = new QTreeWidget(this);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_listView1->setGeometry(TwipsRect(120, 120, 6840, 2535));
@@ -130,7 +135,8 @@ void Form1::BuildControls() {
 }
 
 QPushButton* Form1::AddButton(const char* name, const QString& caption, int left, int top,
-                              int width, int height) {
+                              int width, int height)
+{
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(TwipsRect(left, top, width, height));
@@ -142,12 +148,14 @@ QPushButton* Form1::AddButton(const char* name, const QString& caption, int left
     return button;
 }
 
-void Form1::CenterOnScreen() {
+void Form1::CenterOnScreen()
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Form1::Form_Load() {
+void Form1::Form_Load()
+{
     Trap trap(m_report, Tags::FormLoad());
     QString handCursor;
     if (trap.Test(104, [&] {
@@ -160,26 +168,35 @@ void Form1::Form_Load() {
     trap.Run(126, [&] { SetApplicationTitle(); });
     trap.Run(128, [&] { AddJobListColumn(*m_list); });
     trap.Run(130, [&] { SetJobListColumnWidth(*m_list); });
+    trap.Run(134, [&] {
+        m_endRequested = !IsInstalled::CheckOfficeInstalled(
+            m_services.automation, m_services.dialogs, m_services.desktop, m_title);
+    });
 }
 
-void Form1::SetApplicationTitle() {
+void Form1::SetApplicationTitle()
+{
     m_title.SetText(ApplicationTitle::Shorten(ProductName()));
     QGuiApplication::setApplicationDisplayName(m_title.Text());
 }
 
-ListView& Form1::JobList() {
+ListView& Form1::JobList()
+{
     return *m_list;
 }
 
-WindowCursor& Form1::Cursor() {
+WindowCursor& Form1::Cursor()
+{
     return *m_cursor;
 }
 
-bool Form1::HasHandCursor() const {
+bool Form1::HasHandCursor() const
+{
     return m_cursor->HasCustomPicture();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::MouseMove) {
         if (qobject_cast<QPushButton*>(watched))
             ButtonHover(*m_cursor);
@@ -189,12 +206,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event) {
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
     BackgroundHover(*m_cursor);
     QWidget::mouseMoveEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void Form1::closeEvent(QCloseEvent* event)
+{
     // Closing the window ends the program; settings are already stored as they changed.
     event->accept();
     QCoreApplication::quit();

@@ -17,6 +17,7 @@ class QTreeWidget;
 
 namespace dravenholt {
 
+class Automation;
 class Desktop;
 class Dialogs;
 class EventPump;
@@ -34,6 +35,7 @@ struct Form1Services {
     FileSystem& fileSystem;
     Desktop& desktop;
     EventPump& events;
+    Automation& automation;
     QString programFolder; // the executable's folder, no trailing separator
 };
 
@@ -53,6 +55,8 @@ public:
     WindowCursor& Cursor();
     const ApplicationTitle& Title() const { return m_title; }
     bool HasHandCursor() const;
+    // Set when start-up found the office missing: the program ends without showing the window.
+    bool EndRequested() const { return m_endRequested; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +88,7 @@ private:
 
     std::unique_ptr<QtListView> m_list;
     std::unique_ptr<QtWindowCursor> m_cursor;
+    bool m_endRequested = false;
 };
 
 } // namespace dravenholt

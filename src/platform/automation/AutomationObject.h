@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace dravenholt {
+
+// An object of the office reached by member name. Names are matched without regard to case.
+// Every call throws Failure with the office's own description when the office refuses it.
+class AutomationObject {
+public:
+    virtual ~AutomationObject() = default;
+
+    virtual Variant Call(const QString& member, const std::vector<Variant>& arguments) = 0;
+    virtual Variant Get(const QString& property) = 0;
+    virtual void Set(const QString& property, const Variant& value) = 0;
+};
+
+} // namespace dravenholt

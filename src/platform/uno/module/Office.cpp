@@ -1,0 +1,215 @@
+#include "Office.h"
+
+#include "Strings.h"
+#include "platform/Failure.h"
+
+#include <com/sun/star/awt/XPrinterServer2.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <cppuhelper/bootstrap.hxx>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+#include <csignal>
+
+#include <dlfcn.h>
+
+namespace dravenholt::uno {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+
+namespace {
+
+[[noreturn]] void CannotStart(const QString& why)
+{
+    throw Failure(FailureCode::CannotCreateObject,
+                  QStringLiteral("The office suite cannot be started: %1").arg(why));
+}
+
+// The bootstrap file written beside this module at build time.
+QString BootstrapIni()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(&BootstrapIni), &info) == 0 || !info.dli_fname)
+        CannotStart(QStringLiteral("the module cannot find its own folder"));
+    const QFileInfo module(QString::fromLocal8Bit(info.dli_fname));
+    return QUrl::fromLocalFile(module.absolutePath() + QStringLiteral("/dravenholt-uno.ini"))
+        .toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+Office::Office(UnoOptions options)
+    : m_options(std::move(options))
+{
+    // A write to the pipe of an office that just went away must be a failed call, not the end
+    // of the program.
+    ::signal(SIGPIPE, SIG_IGN);
+    try {
+        m_local = cppu::defaultBootstrap_InitialComponentContext(ToUno(BootstrapIni()));
+    } catch (const css::uno::Exception& error) {
+        CannotStart(FromUno(error.Message));
+    }
+}
+
+Office::~Office()
+{
+    Terminate();
+}
+
+css::uno::Reference<css::lang::XMultiComponentFactory> Office::ServiceManager()
+{
+    if (!Connected() && !TryConnect())
+        Start();
+    RestartWhenPrinterMoved();
+    try {
+        return m_remote->getServiceManager();
+    } catch (const css::uno::Exception& error) {
+        m_remote.clear();
+        CannotStart(FromUno(error.Message));
+    }
+}
+
+bool Office::Connected()
+{
+    if (!m_remote.is())
+        return false;
+    try {
+        // One round trip tells a live bridge from one whose office went away.
+        return m_remote->getServiceManager().is();
+    } catch (const css::uno::Exception&) {
+        m_remote.clear();
+        return false;
+    }
+}
+
+bool Office::TryConnect()
+{
+    try {
+        const auto resolver = css::bridge::UnoUrlResolver::create(m_local);
+        const Reference<css::uno::XComponentContext> remote(
+            resolver->resolve(
+                ToUno(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext")
+                          .arg(m_options.pipeName))),
+            UNO_QUERY);
+        m_remote = remote;
+        return m_remote.is();
+    } catch (const css::connection::NoConnectException&) {
+        return false;
+    } catch (const css::uno::Exception&) {
+        return false;
+    }
+}
+
+void Office::Start()
+{
+    if (m_process) {
+        // A started office that stopped answering.
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    m_process = std::make_unique<QProcess>();
+    // Without these the office would not print where the CUPS default points.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LPDEST"));
+    environment.remove(QStringLiteral("PRINTER"));
+    m_process->setProcessEnvironment(environment);
+    // The office outlives no pipe of ours: its chatter goes nowhere.
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    QDir().mkpath(m_options.profileFolder);
+    m_process->start(
+        m_options.officeProgram,
+        {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+         QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+         QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
+         QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(m_options.profileFolder).toString(QUrl::FullyEncoded)});
+    if (!m_process->waitForStarted(10000)) {
+        const QString why = m_process->errorString();
+        m_process.reset();
+        CannotStart(why);
+    }
+    const QDeadlineTimer deadline(m_options.startTimeoutMs);
+    while (!TryConnect()) {
+        if (deadline.hasExpired())
+            CannotStart(QStringLiteral("it did not answer in time"));
+        // The launcher hands over to the real office and may exit; only a failure code counts.
+        if (m_process->state() == QProcess::NotRunning && m_process->exitCode() != 0)
+            CannotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
+        QThread::msleep(25);
+    }
+}
+
+void Office::Terminate()
+{
+    if (!m_process)
+        return;
+    try {
+        if (Connected())
+            css::frame::Desktop::create(m_remote)->terminate();
+    } catch (const css::uno::Exception&) {
+        // The office goes away during the call; that is the point.
+    }
+    m_remote.clear();
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(15000)) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    m_process.reset();
+}
+
+void Office::RestartWhenPrinterMoved()
+{
+    if (!m_options.systemDefaultPrinter)
+        return;
+    try {
+        const auto manager = m_remote->getServiceManager();
+        const Reference<css::awt::XPrinterServer2> printers(
+            manager->createInstanceWithContext(
+                ToUno(QStringLiteral("com.sun.star.awt.PrinterServer")), m_remote),
+            UNO_QUERY);
+        if (!printers.is())
+            return;
+        const QString wanted = m_options.systemDefaultPrinter();
+        if (wanted.isEmpty() || FromUno(printers->getDefaultPrinterName()) == wanted)
+            return;
+        // The office keeps the default of its first print; only a new office follows CUPS. An
+        // office with documents open is left alone: restarting would close them under a caller.
+        const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(m_remote);
+        const Reference<css::container::XEnumerationAccess> components(desktop->getComponents(),
+                                                                       UNO_QUERY);
+        if (components.is() && components->createEnumeration()->hasMoreElements())
+            return;
+    } catch (const css::uno::Exception&) {
+        return;
+    }
+    if (!m_process) {
+        // An office left on our pipe by an earlier run: end it through UNO, then start our own.
+        try {
+            css::frame::Desktop::create(m_remote)->terminate();
+        } catch (const css::uno::Exception&) {
+        }
+        m_remote.clear();
+        const QDeadlineTimer deadline(15000);
+        while (TryConnect() && !deadline.hasExpired()) {
+            m_remote.clear();
+            QThread::msleep(25);
+        }
+    } else {
+        Terminate();
+    }
+    Start();
+}
+
+} // namespace dravenholt::uno

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Session.h"
+#include "platform/automation/Automation.h"
+
+namespace dravenholt::uno {
+
+// Creating "com.sun.star.ServiceManager" gives the service manager of the program's own office.
+class UnoAutomation final : public Automation {
+public:
+    explicit UnoAutomation(const UnoOptions& options);
+
+    ObjectRef CreateObject(const QString& className) override;
+
+private:
+    std::shared_ptr<Session> m_session;
+};
+
+} // namespace dravenholt::uno

@@ -1,0 +1,127 @@
+#include "Writer1.h"
+
+#include "platform/Failure.h"
+#include "platform/automation/Automation.h"
+#include "platform/automation/AutomationObject.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+#include <QUrl>
+
+namespace dravenholt {
+
+namespace {
+
+AutomationObject& Require(const ObjectRef& object)
+{
+    if (!object)
+        throw Failure(FailureCode::ObjectNotSet,
+                      QStringLiteral("Object variable or With block variable not set"));
+    return *object;
+}
+
+Variant Text(const char16_t* text)
+{
+    return Variant::FromText(QString::fromUtf16(text));
+}
+
+} // namespace
+
+QString DocumentUrl(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+}
+
+Writer1::Writer1(Automation& automation, ErrorReport& report)
+    : m_automation(automation)
+    , m_report(report)
+{
+}
+
+ObjectRef Writer1::MakePropertyValue(const Variant& name, const Variant& value)
+{
+    Trap trap(m_report, Tags::MakePropertyValue());
+    ObjectRef serviceManager;
+    ObjectRef property;
+    trap.Run(100, [&] {
+        serviceManager = m_automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    });
+    trap.Run(102, [&] {
+        property = Require(serviceManager)
+                       .Call(QStringLiteral("Bridge_GetStruct"),
+                             {Text(u"com.sun.star.beans.PropertyValue")})
+                       .ToObject();
+    });
+    trap.Run(104, [&] { Require(property).Set(QStringLiteral("name"), name); });
+    trap.Run(106, [&] { Require(property).Set(QStringLiteral("Value"), value); });
+    return property;
+}
+
+ObjectRef Writer1::CreateServiceManager()
+{
+    return m_automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+}
+
+ObjectRef Writer1::CreateDesktop(const ObjectRef& serviceManager)
+{
+    return Require(serviceManager)
+        .Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
+        .ToObject();
+}
+
+ObjectRef Writer1::LoadHidden(const ObjectRef& desktop, const QString& path)
+{
+    // The arguments are built before the call, so the "Hidden" value is made even when the
+    // desktop is missing.
+    const Variant loadArguments = Variant::FromVariants(
+        {Variant::FromObject(MakePropertyValue(Text(u"Hidden"), Variant::FromBool(true)))});
+    return Require(desktop)
+        .Call(QStringLiteral("loadComponentFromURL"),
+              {Variant::FromText(DocumentUrl(path)), Text(u"_blank"), Variant::FromInt16(0),
+               loadArguments})
+        .ToObject();
+}
+
+ObjectRef Writer1::CreateDispatchHelper(const ObjectRef& serviceManager)
+{
+    return Require(serviceManager)
+        .Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.DispatchHelper")})
+        .ToObject();
+}
+
+ObjectRef Writer1::GetController(const ObjectRef& document)
+{
+    return Require(document).Call(QStringLiteral("getCurrentController"), {}).ToObject();
+}
+
+ObjectRef Writer1::GetFrame(const ObjectRef& document)
+{
+    const ObjectRef controller = GetController(document);
+    return Require(controller).Call(QStringLiteral("getFrame"), {}).ToObject();
+}
+
+ObjectRef Writer1::MakeCopies()
+{
+    return MakePropertyValue(Text(u"Copies"), Variant::FromInt16(1));
+}
+
+ObjectRef Writer1::MakeCollate()
+{
+    return MakePropertyValue(Text(u"Collate"), Variant::FromBool(true));
+}
+
+void Writer1::Print(const ObjectRef& dispatchHelper, const ObjectRef& frame,
+                    const std::vector<ObjectRef>& printArgs)
+{
+    Require(dispatchHelper)
+        .Call(QStringLiteral("executeDispatch"),
+              {Variant::FromObject(frame), Text(u".uno:Print"), Text(u""), Variant::FromInt16(0),
+               Variant::FromObjects(printArgs)});
+}
+
+void Writer1::Close(const ObjectRef& document)
+{
+    Require(document).Call(QStringLiteral("Close"), {Variant::FromBool(true)});
+}
+
+} // namespace dravenholt

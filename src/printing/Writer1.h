@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/automation/Variant.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace dravenholt {
+
+class Automation;
+class ErrorReport;
+
+// The file URL the office loads a job list path from. Every character that means something
+// in a URL ("%", "#", "?", blanks, non-ASCII) is percent-encoded, so the office opens exactly
+// the file the list names.
+QString DocumentUrl(const QString& path);
+
+// The calls into the office for one file, each one numbered statement of the print run. A call
+// on an object a failed step left unset fails as such a call does: "Object variable ... not set".
+class Writer1 final {
+public:
+    Writer1(Automation& automation, ErrorReport& report);
+
+    // Builds a com.sun.star.beans.PropertyValue under its own trap (statements 100 to 108); no
+    // object when it could not be made.
+    ObjectRef MakePropertyValue(const Variant& name, const Variant& value);
+
+    ObjectRef CreateServiceManager();                                       // 120
+    static ObjectRef CreateDesktop(const ObjectRef& serviceManager);        // 122
+    ObjectRef LoadHidden(const ObjectRef& desktop, const QString& path);    // 124
+    static ObjectRef CreateDispatchHelper(const ObjectRef& serviceManager); // 126
+    static ObjectRef GetController(const ObjectRef& document);              // 128
+    static ObjectRef GetFrame(const ObjectRef& document);                   // 130
+    ObjectRef MakeCopies();                                                 // 132
+    ObjectRef MakeCollate();                                                // 134
+    static void Print(const ObjectRef& dispatchHelper, const ObjectRef& frame,
+                      const std::vector<ObjectRef>& printArgs); // 136
+    static void Close(const ObjectRef& document);               // 140
+
+private:
+    Automation& m_automation;
+    ErrorReport& m_report;
+};
+
+} // namespace dravenholt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+class ApplicationTitle;
+class Automation;
+class Desktop;
+class Dialogs;
+
+// The office check at the end of start-up.
+class IsInstalled final {
+public:
+    static QString DownloadPage()
+    {
+        return QStringLiteral("https://www.libreoffice.org/download/index.html");
+    }
+    static QString MissingOfficeText();
+
+    // True when the office's service manager can be made. Otherwise asks whether to open the
+    // download page, opens it on Yes, and answers false: the program is to end without showing
+    // its window. Shows no error report, whatever fails.
+    static bool CheckOfficeInstalled(Automation& automation, Dialogs& dialogs, Desktop& desktop,
+                                     const ApplicationTitle& title);
+};
+
+} // namespace dravenholt

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/automation/Automation.h"
+#include "platform/automation/AutomationObject.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace dravenholt::testing {
+
+inline Variant Text(const QString& text)
+{
+    return Variant::FromText(text);
+}
+
+// Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text.
+inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker)
+{
+    const ObjectRef manager =
+        automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    const ObjectRef desktop = manager
+                                  ->Call(QStringLiteral("createInstance"),
+                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
+                                  .ToObject();
+    const ObjectRef hidden = manager
+                                 ->Call(QStringLiteral("Bridge_GetStruct"),
+                                        {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
+                                 .ToObject();
+    hidden->Set(QStringLiteral("Name"), Text(QStringLiteral("Hidden")));
+    hidden->Set(QStringLiteral("Value"), Variant::FromBool(true));
+    const ObjectRef document =
+        desktop
+            ->Call(QStringLiteral("loadComponentFromURL"),
+                   {Text(QStringLiteral("private:factory/scalc")), Text(QStringLiteral("_blank")),
+                    Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
+            .ToObject();
+    const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
+    const ObjectRef sheet =
+        sheets->Call(QStringLiteral("getByIndex"), {Variant::FromInt32(0)}).ToObject();
+    const ObjectRef cell = sheet
+                               ->Call(QStringLiteral("getCellByPosition"),
+                                      {Variant::FromInt32(0), Variant::FromInt32(0)})
+                               .ToObject();
+    cell->Call(QStringLiteral("setString"), {Text(marker)});
+    document->Call(
+        QStringLiteral("storeToURL"),
+        {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)), Variant::FromVariants({})});
+    document->Call(QStringLiteral("close"), {Variant::FromBool(true)});
+}
+
+// The text of cell A1 of a loaded spreadsheet.
+inline QString FirstCell(const ObjectRef& document)
+{
+    const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
+    const ObjectRef sheet =
+        sheets->Call(QStringLiteral("getByIndex"), {Variant::FromInt32(0)}).ToObject();
+    const ObjectRef cell = sheet
+                               ->Call(QStringLiteral("getCellByPosition"),
+                                      {Variant::FromInt32(0), Variant::FromInt32(0)})
+                               .ToObject();
+    return cell->Call(QStringLiteral("getString"), {}).ToText();
+}
+
+} // namespace dravenholt::testing

@@ -1,0 +1,234 @@
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "helpers/OfficeProcesses.h"
+#include "helpers/Spreadsheets.h"
+#include "platform/Failure.h"
+#include "platform/uno/ModuleAutomation.h"
+#include "printing/Writer1.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
+#include "shell/IsInstalled.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+#include <unistd.h>
+
+using namespace dravenholt;
+using namespace dravenholt::testing;
+
+class OfficeTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void createsServiceManagerDesktopAndDispatchHelper();
+    void loadsExactlyTheNamedFile_data();
+    void loadsExactlyTheNamedFile();
+    void structMembersMatchWithoutCase();
+    void missingFileFailsWithOfficeDescription();
+    void unknownMemberFailsAndConnectionSurvives();
+    void killedOfficeIsStartedAgain();
+    void officeEndsWithTheProgram();
+    void presenceCheck_data();
+    void presenceCheck();
+
+private:
+    UnoOptions Options(const QString& name) const;
+
+    QTemporaryDir m_dir;
+    FakeDialogs m_dialogs;
+    ApplicationTitle m_title;
+    ErrorReport m_report{m_dialogs, m_title};
+    std::unique_ptr<ModuleAutomation> m_automation;
+    QString m_pipe;
+};
+
+UnoOptions OfficeTest::Options(const QString& name) const
+{
+    UnoOptions options = DefaultUnoOptions();
+    // One profile for each office: an office started on a profile in use hands over to the
+    // running one instead of starting.
+    options.profileFolder = m_dir.filePath(QStringLiteral("profile-") + name);
+    options.pipeName = name;
+    return options;
+}
+
+QString ModulePath()
+{
+    return qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so");
+}
+
+void OfficeTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_pipe = QStringLiteral("dravenholt-test-%1").arg(::getpid());
+    m_automation = std::make_unique<ModuleAutomation>(ModulePath(), Options(m_pipe));
+
+    QElapsedTimer clock;
+    clock.start();
+    m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    const qint64 cold = clock.restart();
+    m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    qInfo("service manager: cold %lld ms (new profile), warm %lld ms", cold, clock.elapsed());
+    QVERIFY(!OfficeProcessesOnPipe(m_pipe).isEmpty());
+}
+
+void OfficeTest::cleanupTestCase()
+{
+    m_automation.reset();
+}
+
+void OfficeTest::createsServiceManagerDesktopAndDispatchHelper()
+{
+    Writer1 writer(*m_automation, m_report);
+    const ObjectRef manager = writer.CreateServiceManager();
+    QVERIFY(manager);
+    QVERIFY(Writer1::CreateDesktop(manager));
+    QVERIFY(Writer1::CreateDispatchHelper(manager));
+}
+
+void OfficeTest::loadsExactlyTheNamedFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("plain.ods");
+    QTest::newRow("spaces in folder and name") << QStringLiteral("My Files/q 1.ods");
+    QTest::newRow("hash") << QStringLiteral("Sales #3.ods");
+    QTest::newRow("percent twenty") << QStringLiteral("Budget%20draft.ods");
+    QTest::newRow("question mark") << QStringLiteral("what?.ods");
+    QTest::newRow("non-ASCII") << QStringLiteral("Grüße Отчёт.ods");
+}
+
+void OfficeTest::loadsExactlyTheNamedFile()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir.filePath(QStringLiteral("files/") + name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    MakeSpreadsheet(*m_automation, path, QStringLiteral("marker of ") + name);
+    // A decoy whose name is what a wrong URL would reach.
+    if (name.contains(QStringLiteral("%20")))
+        MakeSpreadsheet(*m_automation, m_dir.filePath(QStringLiteral("files/Budget draft.ods")),
+                        QStringLiteral("decoy"));
+    QVERIFY(QFile::exists(path));
+
+    Writer1 writer(*m_automation, m_report);
+    QElapsedTimer clock;
+    clock.start();
+    const ObjectRef manager = writer.CreateServiceManager();
+    const ObjectRef desktop = Writer1::CreateDesktop(manager);
+    const ObjectRef document = writer.LoadHidden(desktop, path);
+    const qint64 load = clock.restart();
+    QVERIFY(document);
+    QVERIFY(Writer1::GetController(document));
+    const ObjectRef frame = Writer1::GetFrame(document);
+    const qint64 getFrame = clock.restart();
+    QVERIFY(frame);
+    QCOMPARE(FirstCell(document), QStringLiteral("marker of ") + name);
+    clock.restart();
+    Writer1::Close(document); // "Close" as the program writes it reaches the office's "close"
+    qInfo("load %lld ms, controller and frame %lld ms, close %lld ms", load, getFrame,
+          clock.elapsed());
+    QVERIFY_THROWS_EXCEPTION(Failure, Writer1::GetController(document));
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void OfficeTest::structMembersMatchWithoutCase()
+{
+    Writer1 writer(*m_automation, m_report);
+    const ObjectRef property =
+        writer.MakePropertyValue(Text(QStringLiteral("Copies")), Variant::FromInt16(1));
+    QVERIFY(property);
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(property->Get(QStringLiteral("Name")).ToText(), QStringLiteral("Copies"));
+    QCOMPARE(property->Get(QStringLiteral("VALUE")).ToInt16(), qint16(1));
+    QVERIFY_THROWS_EXCEPTION(Failure,
+                             property->Set(QStringLiteral("NoSuchField"), Variant::FromInt16(1)));
+}
+
+void OfficeTest::missingFileFailsWithOfficeDescription()
+{
+    Writer1 writer(*m_automation, m_report);
+    const ObjectRef desktop = Writer1::CreateDesktop(writer.CreateServiceManager());
+    try {
+        writer.LoadHidden(desktop, m_dir.filePath(QStringLiteral("no such file.ods")));
+        QFAIL("loading a missing file did not fail");
+    } catch (const Failure& failure) {
+        qInfo("the office says: %s", qPrintable(failure.description()));
+        QCOMPARE(failure.code(), FailureCode::AutomationError);
+        QVERIFY(!failure.description().isEmpty());
+    }
+}
+
+void OfficeTest::unknownMemberFailsAndConnectionSurvives()
+{
+    const ObjectRef manager =
+        m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    QVERIFY_THROWS_EXCEPTION(Failure, manager->Call(QStringLiteral("noSuchMember"), {}));
+    QVERIFY(Writer1::CreateDesktop(manager));
+}
+
+void OfficeTest::killedOfficeIsStartedAgain()
+{
+    const QList<pid_t> before = OfficeProcessesOnPipe(m_pipe);
+    QVERIFY(!before.isEmpty());
+    for (pid_t pid : before)
+        ::kill(pid, SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(m_pipe).isEmpty(), 10000);
+
+    Writer1 writer(*m_automation, m_report);
+    const ObjectRef manager = writer.CreateServiceManager();
+    QVERIFY(Writer1::CreateDesktop(manager));
+    QVERIFY(!OfficeProcessesOnPipe(m_pipe).isEmpty());
+}
+
+void OfficeTest::officeEndsWithTheProgram()
+{
+    const QString pipe = m_pipe + QStringLiteral("-own");
+    {
+        ModuleAutomation automation(ModulePath(), Options(pipe));
+        automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+        QVERIFY(!OfficeProcessesOnPipe(pipe).isEmpty());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(pipe).isEmpty(), 10000);
+}
+
+void OfficeTest::presenceCheck_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("office");
+    QTest::addColumn<bool>("present");
+    const QString realOffice = DefaultUnoOptions().officeProgram;
+    QTest::newRow("office present") << ModulePath() << realOffice << true;
+    QTest::newRow("module cannot load")
+        << m_dir.filePath(QStringLiteral("gone/dravenholt-uno.so")) << realOffice << false;
+    QTest::newRow("office program missing")
+        << ModulePath() << QStringLiteral("/nonexistent/soffice") << false;
+}
+
+void OfficeTest::presenceCheck()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, office);
+    QFETCH(bool, present);
+    UnoOptions options = Options(m_pipe + QStringLiteral("-check"));
+    options.officeProgram = office;
+    FakeDialogs dialogs;
+    dialogs.answers.enqueue(MessageAnswer::No);
+    FakeDesktop desktop;
+    {
+        ModuleAutomation automation(module, options);
+        QCOMPARE(IsInstalled::CheckOfficeInstalled(automation, dialogs, desktop, m_title), present);
+    }
+    QCOMPARE(dialogs.messages.size(), present ? 0 : 1);
+    QVERIFY(desktop.openedUrls.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(options.pipeName).isEmpty(), 10000);
+}
+
+QTEST_GUILESS_MAIN(OfficeTest)
+#include "test_office.moc"
