@@ -1,8 +1,10 @@
+#include "platform/cups/CupsPrinters.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtSleeper.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "shell/Settings.h"
 #include "shell/window/Form1.h"
@@ -21,11 +23,23 @@ int main(int argc, char* argv[])
     PosixFileSystem fileSystem;
     QtDesktop desktop;
     QtEventPump events;
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    ModuleAutomation automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
-                                DefaultUnoOptions());
+    QtSleeper sleeper;
+    CupsPrinters printers;
 
-    Form1 form({settings, dialogs, fileSystem, desktop, events, automation, programFolder});
+    // The office follows the CUPS default: it is restarted when that moved since it started.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    UnoOptions office = DefaultUnoOptions();
+    office.systemDefaultPrinter = [&printers] {
+        try {
+            return printers.DefaultPrinter();
+        } catch (...) {
+            return QString();
+        }
+    };
+    ModuleAutomation automation(programFolder + QStringLiteral("/dravenholt-uno.so"), office);
+
+    Form1 form({settings, dialogs, fileSystem, desktop, events, automation, printers, sleeper,
+                programFolder});
     form.Form_Load();
     if (form.EndRequested())
         return 0;

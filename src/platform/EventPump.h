@@ -8,6 +8,10 @@ public:
     virtual ~EventPump() = default;
 
     virtual void ProcessPendingEvents() = 0;
+
+    // The window was closed: a long command that yields stops at its next yield.
+    virtual void RequestEnd() = 0;
+    virtual bool ProgramEnding() const = 0;
 };
 
 } // namespace dravenholt

@@ -16,7 +16,11 @@ public:
             onYield(yields);
     }
 
+    void RequestEnd() override { ending = true; }
+    bool ProgramEnding() const override { return ending; }
+
     int yields = 0;
+    bool ending = false;
     std::function<void(int)> onYield;
 };
 

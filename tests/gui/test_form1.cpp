@@ -1,7 +1,9 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakePrinters.h"
 #include "fakes/FakeSettingsStore.h"
+#include "fakes/FakeSleeper.h"
 #include "fakes/RecordingAutomation.h"
 #include "platform/ListView.h"
 #include "platform/WindowCursor.h"
@@ -62,6 +64,8 @@ private:
     FakeDesktop m_desktop;
     FakeEventPump m_events;
     RecordingAutomation m_automation;
+    FakePrinters m_printers;
+    FakeSleeper m_sleeper;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -98,9 +102,9 @@ void Form1Test::Start(const QByteArray& handFile)
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(handFile);
     }
-    m_form =
-        std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
-                                              m_events, m_automation, m_programFolder->path()});
+    m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
+                                                   m_events, m_automation, m_printers, m_sleeper,
+                                                   m_programFolder->path()});
     m_form->Form_Load();
     if (m_form->EndRequested())
         return;

@@ -1,11 +1,16 @@
 #include "Form1.h"
 
 #include "joblist/JobList.h"
+#include "platform/EventPump.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/PictureButton.h"
+#include "platform/qt/QtComboBox.h"
 #include "platform/qt/QtListView.h"
+#include "platform/qt/QtProgressBar.h"
 #include "platform/qt/QtWindowCursor.h"
 #include "platform/qt/Twips.h"
+#include "printing/PrintRun.h"
+#include "printing/PrinterList.h"
 #include "shell/CursorConventions.h"
 #include "shell/IsInstalled.h"
 #include "shell/PathExists.h"
@@ -64,6 +69,14 @@ Form1::Form1(Form1Services services, QWidget* parent)
     BuildControls();
     m_list = std::make_unique<QtListView>(m_listView1);
     m_cursor = std::make_unique<QtWindowCursor>(this);
+    m_printerList = std::make_unique<QtComboBox>(m_combo1);
+    m_progress = std::make_unique<QtProgressBar>(m_progressBar1);
+    m_printRun = std::make_unique<PrintRun>(PrintRunServices{
+        *m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers, m_services.automation,
+        m_report, m_services.dialogs, m_title, m_services.events, m_services.sleeper});
+
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &Form1::Combo1_Click);
+    connect(m_pushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     CenterOnScreen();
 }
 
@@ -168,10 +181,36 @@ void Form1::Form_Load()
     trap.Run(126, [&] { SetApplicationTitle(); });
     trap.Run(128, [&] { AddJobListColumn(*m_list); });
     trap.Run(130, [&] { SetJobListColumnWidth(*m_list); });
+    trap.Run(132, [&] { LoadPrinterList(m_services.printers, *m_printerList, m_settings); });
     trap.Run(134, [&] {
         m_endRequested = !IsInstalled::CheckOfficeInstalled(
             m_services.automation, m_services.dialogs, m_services.desktop, m_title);
     });
+}
+
+template <typename Body> void Form1::Untrapped(const char* handler, Body&& body)
+{
+    try {
+        body();
+    } catch (const Failure& failure) {
+        m_report.ReportError(
+            QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)), failure,
+            0);
+    } catch (const std::exception& failure) {
+        m_report.ReportError(
+            QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)),
+            Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())), 0);
+    }
+}
+
+void Form1::Combo1_Click()
+{
+    Untrapped("Combo1_Click", [&] { dravenholt::Combo1_Click(*m_printerList, m_settings); });
+}
+
+void Form1::PushButton2_Click()
+{
+    m_printRun->PushButton2_Click();
 }
 
 void Form1::SetApplicationTitle()
@@ -214,7 +253,9 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // Closing the window ends the program; settings are already stored as they changed.
+    // Closing the window ends the program; settings are already stored as they changed. A
+    // command that is yielding stops at once.
+    m_services.events.RequestEnd();
     event->accept();
     QCoreApplication::quit();
 }

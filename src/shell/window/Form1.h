@@ -23,7 +23,12 @@ class Dialogs;
 class EventPump;
 class FileSystem;
 class ListView;
+class PrintRun;
+class Printers;
+class QtComboBox;
 class QtListView;
+class QtProgressBar;
+class Sleeper;
 class QtWindowCursor;
 class SettingsStore;
 class WindowCursor;
@@ -36,6 +41,8 @@ struct Form1Services {
     Desktop& desktop;
     EventPump& events;
     Automation& automation;
+    Printers& printers;
+    Sleeper& sleeper;
     QString programFolder; // the executable's folder, no trailing separator
 };
 
@@ -50,6 +57,9 @@ public:
     // The start-up sequence; runs once, before the window is first shown.
     void Form_Load();
     void SetApplicationTitle();
+
+    void Combo1_Click();
+    void PushButton2_Click();
 
     ListView& JobList();
     WindowCursor& Cursor();
@@ -68,6 +78,8 @@ private:
     QPushButton* AddButton(const char* name, const QString& caption, int left, int top, int width,
                            int height);
     void CenterOnScreen();
+    // A handler without a trap of its own: a failure is reported, never ends the program.
+    template <typename Body> void Untrapped(const char* handler, Body&& body);
 
     Form1Services m_services;
     ApplicationTitle m_title;
@@ -88,6 +100,9 @@ private:
 
     std::unique_ptr<QtListView> m_list;
     std::unique_ptr<QtWindowCursor> m_cursor;
+    std::unique_ptr<QtComboBox> m_printerList;
+    std::unique_ptr<QtProgressBar> m_progress;
+    std::unique_ptr<PrintRun> m_printRun;
     bool m_endRequested = false;
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+// The printer list: a drop-down of names, at most one chosen.
+class ComboBox {
+public:
+    virtual ~ComboBox() = default;
+
+    // Adds a name at the end; the choice stays as it was.
+    virtual void AddItem(const QString& text) = 0;
+    virtual int Count() const = 0;
+    // 0-based; -1 when nothing is chosen.
+    virtual int SelectedIndex() const = 0;
+    // Chooses by position (-1 for none), as the user would: the list's click handler runs.
+    virtual void SetSelectedIndex(int index) = 0;
+    // The chosen name, or empty.
+    virtual QString Text() const = 0;
+    // Chooses the entry with that name, if any, without running the click handler.
+    virtual void SetText(const QString& text) = 0;
+};
+
+} // namespace dravenholt

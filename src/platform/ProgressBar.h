@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+// A bar from 0 to 100 with a caption over it.
+class ProgressBar {
+public:
+    virtual ~ProgressBar() = default;
+
+    virtual void SetValue(double value) = 0;
+    virtual double Value() const = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+    virtual QString Caption() const = 0;
+};
+
+} // namespace dravenholt

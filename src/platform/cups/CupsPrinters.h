@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Printers.h"
+
+namespace dravenholt {
+
+// The CUPS destinations of this user; the default is the one lpoptions -d sets, kept in
+// ~/.cups/lpoptions. CUPS_SERVER and HOME are honoured, so tests can run a private cupsd.
+class CupsPrinters final : public Printers {
+public:
+    QStringList InstalledPrinters() const override;
+    QString DefaultPrinter() const override;
+    void SetDefaultPrinter(const QString& name) override;
+};
+
+} // namespace dravenholt

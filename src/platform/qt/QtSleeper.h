@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Sleeper.h"
+
+namespace dravenholt {
+
+class QtSleeper final : public Sleeper {
+public:
+    void Sleep(int milliseconds) override;
+};
+
+} // namespace dravenholt

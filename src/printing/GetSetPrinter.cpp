@@ -1,0 +1,29 @@
+#include "GetSetPrinter.h"
+
+#include "platform/Failure.h"
+#include "platform/Printers.h"
+#include "shell/ErrorReport.h"
+
+namespace dravenholt {
+
+QString GetDefaultPrinter(const Printers& printers, ErrorReport& report)
+{
+    QString name;
+    try {
+        name = printers.DefaultPrinter();
+    } catch (const Failure& failure) {
+        report.ReportPrinterError(failure);
+    }
+    return name;
+}
+
+void SetDefaultPrinter(Printers& printers, const QString& name)
+{
+    try {
+        printers.SetDefaultPrinter(name);
+    } catch (...) {
+        // Whatever went wrong, the printer that is the default stays so.
+    }
+}
+
+} // namespace dravenholt

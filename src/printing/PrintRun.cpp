@@ -1,0 +1,109 @@
+#include "PrintRun.h"
+
+#include "GetSetPrinter.h"
+#include "Writer1.h"
+#include "platform/ComboBox.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/ListView.h"
+#include "platform/ProgressBar.h"
+#include "platform/Sleeper.h"
+#include "platform/WindowCursor.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+#include <cmath>
+#include <vector>
+
+namespace dravenholt {
+
+QString GetFileName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+PrintRun::PrintRun(PrintRunServices services)
+    : m_services(services)
+{
+}
+
+void PrintRun::PushButton2_Click()
+{
+    auto& s = m_services;
+    Trap trap(s.report, Tags::PushButton2Click());
+
+    bool running = false;
+    trap.Run(100, [&] { running = m_isPrinting; });
+    if (running)
+        return;
+    trap.Run(102, [&] { m_isPrinting = true; });
+
+    // A failed test counts as "not empty": the run goes on.
+    bool empty = false;
+    trap.Run(104, [&] { empty = s.list.EntryCount() == 0; });
+    if (empty) {
+        trap.Run(156, [&] {
+            s.dialogs.ShowMessage(QStringLiteral("No files added."), s.title.Text(),
+                                  MessageButtons::Ok, MessageIcon::None);
+        });
+        trap.Run(158, [&] { m_isPrinting = false; });
+        return;
+    }
+
+    QString previousDefault;
+    trap.Run(106, [&] { previousDefault = GetDefaultPrinter(s.printers, s.report); });
+    trap.Run(108, [&] { SetDefaultPrinter(s.printers, s.printerList.Text()); });
+
+    qint32 count = 0;
+    trap.Run(110, [&] { count = s.list.EntryCount(); });
+    Writer1 writer(s.automation, s.report);
+    std::vector<ObjectRef> printArgs(2);
+    for (qint32 i = 1; i <= count; ++i) {
+        // Each position starts with nothing: a file that fails to load cannot send the
+        // previous file's document or frame to the printer.
+        QString path;
+        ObjectRef serviceManager, desktop, document, dispatchHelper, controller, frame;
+
+        trap.Run(112, [&] { path = s.list.EntryText(i); });
+        trap.Run(114, [&] {
+            const qint32 now = s.list.EntryCount();
+            if (now == 0)
+                throw Failure(11, QStringLiteral("Division by zero"));
+            s.bar.SetValue(std::floor(double(i) / double(now) * 100.0));
+        });
+        trap.Run(116,
+                 [&] { s.bar.SetCaption(QStringLiteral("Processing: ") + GetFileName(path)); });
+        trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
+        if (s.events.ProgramEnding()) {
+            // The window was closed: stop here, but leave the user's default printer as it was.
+            SetDefaultPrinter(s.printers, previousDefault);
+            m_isPrinting = false;
+            return;
+        }
+        trap.Run(120, [&] { serviceManager = writer.CreateServiceManager(); });
+        trap.Run(122, [&] { desktop = Writer1::CreateDesktop(serviceManager); });
+        trap.Run(124, [&] { document = writer.LoadHidden(desktop, path); });
+        trap.Run(126, [&] { dispatchHelper = Writer1::CreateDispatchHelper(serviceManager); });
+        trap.Run(128, [&] { controller = Writer1::GetController(document); });
+        trap.Run(130, [&] { frame = Writer1::GetFrame(document); });
+        trap.Run(132, [&] { printArgs[0] = writer.MakeCopies(); });
+        trap.Run(134, [&] { printArgs[1] = writer.MakeCollate(); });
+        trap.Run(136, [&] { Writer1::Print(dispatchHelper, frame, printArgs); });
+        trap.Run(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
+        trap.Run(140, [&] { Writer1::Close(document); });
+        trap.Run(142, [&] { document.reset(); });
+    }
+
+    trap.Run(146, [&] { SetDefaultPrinter(s.printers, previousDefault); });
+    trap.Run(148, [&] { s.cursor.SetShape(CursorShape::Standard); });
+    trap.Run(150, [&] { s.bar.SetValue(0); });
+    trap.Run(152, [&] { s.bar.SetCaption(QStringLiteral("Progress Bar")); });
+    trap.Run(154, [&] {
+        s.dialogs.ShowMessage(QStringLiteral("Done."), s.title.Text(), MessageButtons::Ok,
+                              MessageIcon::None);
+    });
+    trap.Run(158, [&] { m_isPrinting = false; });
+}
+
+} // namespace dravenholt

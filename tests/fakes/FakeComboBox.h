@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ComboBox.h"
+#include "platform/Failure.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace dravenholt {
+
+class FakeComboBox final : public ComboBox {
+public:
+    void AddItem(const QString& text) override { items << text; }
+    int Count() const override { return int(items.size()); }
+    int SelectedIndex() const override { return selected; }
+    void SetSelectedIndex(int index) override
+    {
+        if (index < -1 || index >= items.size())
+            throw Failure(380, QStringLiteral("Invalid property value"));
+        selected = index;
+        ++clicks;
+        if (onClick)
+            onClick();
+    }
+    QString Text() const override { return selected < 0 ? QString() : items.at(selected); }
+    void SetText(const QString& text) override
+    {
+        if (items.contains(text))
+            selected = int(items.indexOf(text));
+    }
+
+    QStringList items;
+    int selected = -1;
+    int clicks = 0;
+    std::function<void()> onClick;
+};
+
+} // namespace dravenholt
