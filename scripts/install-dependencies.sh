@@ -9,10 +9,13 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the office: its UNO SDK to build the automation module, and Calc to load and print
     libreoffice-dev libreoffice-core libreoffice-calc
+    # printing through CUPS
+    libcups2-dev cups-client
     # run: the X11 platform plugin, image readers for the cursor files, Arial's metric twin
     qt6-qpa-plugins libqt6gui6 fonts-liberation
-    # tests and screenshots: a real X server without a screen
-    xvfb xauth
+    # tests: a private CUPS scheduler, pdftotext to read back what reached a queue, and a real
+    # X server without a screen
+    cups-daemon poppler-utils xvfb xauth
 )
 
 missing=()

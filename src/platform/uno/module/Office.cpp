@@ -3,7 +3,6 @@
 #include "Strings.h"
 #include "platform/Failure.h"
 
-#include <com/sun/star/awt/XPrinterServer2.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -103,6 +102,8 @@ bool Office::TryConnect()
                           .arg(m_options.pipeName))),
             UNO_QUERY);
         m_remote = remote;
+        if (!m_process)
+            m_knowsPrinter = false; // an office this program did not start
         return m_remote.is();
     } catch (const css::connection::NoConnectException&) {
         return false;
@@ -113,6 +114,8 @@ bool Office::TryConnect()
 
 void Office::Start()
 {
+    m_startedWithPrinter = SystemDefaultPrinter();
+    m_knowsPrinter = true;
     if (m_process) {
         // A started office that stopped answering.
         m_process->kill();
@@ -169,23 +172,27 @@ void Office::Terminate()
     m_process.reset();
 }
 
-void Office::RestartWhenPrinterMoved()
+QString Office::SystemDefaultPrinter() const
 {
     if (!m_options.systemDefaultPrinter)
+        return {};
+    try {
+        return m_options.systemDefaultPrinter();
+    } catch (...) {
+        return {}; // CUPS cannot say
+    }
+}
+
+void Office::RestartWhenPrinterMoved()
+{
+    // An office prints on the default printer CUPS had when it started; it does not follow a
+    // later change. (It cannot be asked reliably either: for a while after it starts, its own
+    // idea of the default is not yet read from CUPS.)
+    const QString wanted = SystemDefaultPrinter();
+    if (wanted.isEmpty() || (m_knowsPrinter && wanted == m_startedWithPrinter))
         return;
     try {
-        const auto manager = m_remote->getServiceManager();
-        const Reference<css::awt::XPrinterServer2> printers(
-            manager->createInstanceWithContext(
-                ToUno(QStringLiteral("com.sun.star.awt.PrinterServer")), m_remote),
-            UNO_QUERY);
-        if (!printers.is())
-            return;
-        const QString wanted = m_options.systemDefaultPrinter();
-        if (wanted.isEmpty() || FromUno(printers->getDefaultPrinterName()) == wanted)
-            return;
-        // The office keeps the default of its first print; only a new office follows CUPS. An
-        // office with documents open is left alone: restarting would close them under a caller.
+        // An office with documents open is left alone: restarting would close them under a caller.
         const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(m_remote);
         const Reference<css::container::XEnumerationAccess> components(desktop->getComponents(),
                                                                        UNO_QUERY);

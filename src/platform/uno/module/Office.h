@@ -30,11 +30,14 @@ private:
     void Start();
     void Terminate();
     void RestartWhenPrinterMoved();
+    QString SystemDefaultPrinter() const;
 
     UnoOptions m_options;
     css::uno::Reference<css::uno::XComponentContext> m_local;
     css::uno::Reference<css::uno::XComponentContext> m_remote;
     std::unique_ptr<QProcess> m_process; // the office this program started, if any
+    QString m_startedWithPrinter;        // the CUPS default when that office started
+    bool m_knowsPrinter = false;
 };
 
 } // namespace dravenholt::uno

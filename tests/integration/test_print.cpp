@@ -1,0 +1,216 @@
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeSettingsStore.h"
+#include "fakes/FakeSleeper.h"
+#include "helpers/CupsHarness.h"
+#include "helpers/Spreadsheets.h"
+#include "platform/ListView.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/uno/ModuleAutomation.h"
+#include "shell/window/Form1.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include <unistd.h>
+
+using namespace dravenholt;
+using namespace dravenholt::testing;
+
+// Prints through the real window with the real CUPS and office adapters; only the boxes are
+// answered by the test, and the fixed wait after each print request is left out.
+class PrintTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void printsOnTheChosenPrinterInListOrder();
+    void corruptFileInTheMiddlePrintsNothing();
+    void stoppedCupsIsReportedAtStartUp();
+
+private:
+    void OpenWindow();
+    void ChoosePrinter(const QString& name);
+    void Print(const QStringList& files);
+    QStringList JobTexts(const QString& queue) const;
+
+    std::optional<CupsHarness> m_cups;
+    QTemporaryDir m_files;
+    CupsPrinters m_printers;
+    std::unique_ptr<ModuleAutomation> m_automation;
+    QStringList m_markers;
+    QStringList m_spreadsheets;
+
+    FakeSettingsStore m_settings;
+    FakeDialogs m_dialogs;
+    PosixFileSystem m_fileSystem;
+    FakeDesktop m_desktop;
+    QtEventPump m_events;
+    FakeSleeper m_sleeper;
+    std::unique_ptr<Form1> m_form;
+};
+
+void PrintTest::initTestCase()
+{
+    m_cups.emplace();
+    const QString started = m_cups->Start();
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    m_cups->AddQueue(QStringLiteral("Alpha"));
+    m_cups->AddQueue(QStringLiteral("Beta"));
+    m_cups->SetDefault(QStringLiteral("Alpha"));
+    QCOMPARE(m_printers.InstalledPrinters(),
+             QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+
+    UnoOptions options = DefaultUnoOptions();
+    options.profileFolder = m_files.filePath(QStringLiteral("profile"));
+    options.pipeName = QStringLiteral("dravenholt-print-test-%1").arg(::getpid());
+    options.systemDefaultPrinter = [this] { return m_printers.DefaultPrinter(); };
+    m_automation = std::make_unique<ModuleAutomation>(
+        qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
+        options);
+
+    for (const char* name : {"One", "Two", "Three"}) {
+        const QString marker =
+            QStringLiteral("MARKER-%1-SHEET").arg(QString::fromLatin1(name).toUpper());
+        const QString path =
+            m_files.filePath(QStringLiteral("Sales %1.ods").arg(QString::fromLatin1(name)));
+        MakeSpreadsheet(*m_automation, path, marker);
+        m_markers << marker;
+        m_spreadsheets << path;
+    }
+}
+
+void PrintTest::cleanupTestCase()
+{
+    m_automation.reset();
+    m_cups.reset();
+}
+
+void PrintTest::init()
+{
+    m_settings.values.clear();
+    m_dialogs.messages.clear();
+    m_sleeper.waits.clear();
+    m_printers.SetDefaultPrinter(QStringLiteral("Alpha"));
+}
+
+void PrintTest::cleanup()
+{
+    m_form.reset();
+}
+
+void PrintTest::OpenWindow()
+{
+    m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
+                                                   m_events, *m_automation, m_printers, m_sleeper,
+                                                   m_files.path()});
+    m_form->Form_Load();
+    QVERIFY(!m_form->EndRequested());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void PrintTest::ChoosePrinter(const QString& name)
+{
+    auto* combo = m_form->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    QVERIFY(combo);
+    combo->setCurrentIndex(combo->findText(name));
+    QCOMPARE(m_settings.values.value(QStringLiteral("Combo1")),
+             QString::number(combo->findText(name)));
+}
+
+void PrintTest::Print(const QStringList& files)
+{
+    for (const QString& file : files)
+        m_form->JobList().AppendEntry(file);
+    QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("PushButton2")),
+                      Qt::LeftButton);
+}
+
+QStringList PrintTest::JobTexts(const QString& queue) const
+{
+    QStringList texts;
+    for (const auto& job : m_cups->Jobs(queue))
+        texts << PdfText(job.dataFile).simplified();
+    return texts;
+}
+
+void PrintTest::printsOnTheChosenPrinterInListOrder()
+{
+    OpenWindow();
+    // The window opens on the user's default printer.
+    QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
+             QStringLiteral("Alpha"));
+    ChoosePrinter(QStringLiteral("Beta"));
+    const QStringList order{m_spreadsheets[2], m_spreadsheets[0], m_spreadsheets[1]};
+    Print(order);
+
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), 3, 60000));
+    const QStringList texts = JobTexts(QStringLiteral("Beta"));
+    QCOMPARE(texts.size(), 3);
+    QVERIFY2(texts[0].contains(m_markers[2]), qPrintable(texts[0]));
+    QVERIFY2(texts[1].contains(m_markers[0]), qPrintable(texts[1]));
+    QVERIFY2(texts[2].contains(m_markers[1]), qPrintable(texts[2]));
+    QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+    QCOMPARE(m_sleeper.waits, QList<int>(3, 5000));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(m_dialogs.messages.first().text, QStringLiteral("Done."));
+}
+
+void PrintTest::corruptFileInTheMiddlePrintsNothing()
+{
+    const QString corrupt = m_files.filePath(QStringLiteral("Corrupt.ods"));
+    QFile file(corrupt);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, '\x7f'));
+    file.close();
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({m_spreadsheets[0], corrupt, m_spreadsheets[2]});
+
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
+    QTest::qWait(2000); // time for a wrong third job to show up
+    const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
+    QCOMPARE(texts.size(), 2);
+    QVERIFY(texts[0].contains(m_markers[0]));
+    QVERIFY(texts[1].contains(m_markers[2]));
+    QStringList reported;
+    for (const auto& message : m_dialogs.messages)
+        reported << message.text.section(QStringLiteral(" at line "), 1)
+                        .section(QStringLiteral("\r\r"), 0, 0);
+    // The office may refuse the load itself or hand back no document; either way the steps
+    // that need the document report, and the print request has no frame to go to.
+    QVERIFY2(reported.contains(QStringLiteral("128")) && reported.contains(QStringLiteral("136")),
+             qPrintable(reported.join(QLatin1Char(','))));
+    QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+void PrintTest::stoppedCupsIsReportedAtStartUp()
+{
+    m_cups->Stop();
+    OpenWindow();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages.first().text.contains(QStringLiteral("Form_Load at line 132")),
+             qPrintable(m_dialogs.messages.first().text));
+    QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 0);
+    QVERIFY(m_form->isVisible());
+}
+
+QTEST_MAIN(PrintTest)
+#include "test_print.moc"
