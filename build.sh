@@ -15,6 +15,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 
 if [[ $what == run ]]; then
+    scripts/ensure-printer.sh
     exec build/program/dravenholt
 fi
 cd build

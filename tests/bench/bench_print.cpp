@@ -1,0 +1,175 @@
+// Prints the same 20 spreadsheets to one queue of a private cupsd twice in one run: through the
+// program's print run (with the fixed wait left out) and through "soffice --headless --pt".
+// Prints the cost per file of each and their ratio. Not a test: it judges nothing.
+// Run: build/tests/bench/bench_print [--breakdown]
+#include "fakes/FakeComboBox.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeEventPump.h"
+#include "fakes/FakeListView.h"
+#include "fakes/FakeProgressBar.h"
+#include "fakes/FakeSleeper.h"
+#include "fakes/FakeWindowCursor.h"
+#include "helpers/CupsHarness.h"
+#include "helpers/Spreadsheets.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/uno/ModuleAutomation.h"
+#include "printing/PrintRun.h"
+#include "printing/Writer1.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+using namespace dravenholt;
+using namespace dravenholt::testing;
+
+namespace {
+
+constexpr int Files = 20;
+
+int Fail(const QString& why)
+{
+    std::fprintf(stderr, "bench_print: %s\n", qPrintable(why));
+    return 1;
+}
+
+// Runs soffice --pt on the files with its own profile; true when it ended well.
+bool PeerPrint(const QString& profile, const QString& queue, const QStringList& files)
+{
+    QProcess office;
+    office.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral("--headless"),
+                          QStringLiteral("--norestore"),
+                          QStringLiteral("--nolockcheck"),
+                          QStringLiteral("-env:UserInstallation=") +
+                              QUrl::fromLocalFile(profile).toString(),
+                          QStringLiteral("--pt"),
+                          queue};
+    office.start(DefaultUnoOptions().officeProgram, arguments + files);
+    return office.waitForFinished(600000) && office.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    CupsHarness cups;
+    if (const QString started = cups.Start(); !started.isEmpty())
+        return Fail(started);
+    cups.AddQueue(QStringLiteral("Bench"));
+    cups.AddQueue(QStringLiteral("Warmup"));
+    cups.SetDefault(QStringLiteral("Bench"));
+
+    QTemporaryDir dir;
+    CupsPrinters printers;
+    UnoOptions options = DefaultUnoOptions();
+    options.profileFolder = dir.filePath(QStringLiteral("profile"));
+    options.pipeName = QStringLiteral("dravenholt-bench-%1").arg(::getpid());
+    options.systemDefaultPrinter = [&printers] { return printers.DefaultPrinter(); };
+    ModuleAutomation automation(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/../../program/dravenholt-uno.so"),
+                                options);
+
+    QStringList files;
+    try {
+        for (int i = 1; i <= Files; ++i) {
+            const QString path = dir.filePath(QStringLiteral("sheet %1.ods").arg(i));
+            MakeSpreadsheet(automation, path, QStringLiteral("BENCH-%1").arg(i));
+            files << path;
+        }
+    } catch (const Failure& failure) {
+        return Fail(failure.description());
+    }
+
+    // --breakdown: where the time of one file goes, step by step, instead of the comparison.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--breakdown"))) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 100; ++i)
+            printers.DefaultPrinter();
+        std::printf("DefaultPrinter: %.2f ms\n", t.elapsed() / 100.0);
+        t.restart();
+        for (int i = 0; i < 100; ++i)
+            automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+        std::printf("CreateObject: %.2f ms\n", t.elapsed() / 100.0);
+        FakeDialogs quiet;
+        ApplicationTitle name;
+        ErrorReport r(quiet, name);
+        Writer1 w(automation, r);
+        t.restart();
+        for (int i = 0; i < 100; ++i)
+            w.MakeCopies();
+        std::printf("MakePropertyValue: %.2f ms\n", t.elapsed() / 100.0);
+        const ObjectRef sm = w.CreateServiceManager();
+        t.restart();
+        for (int i = 0; i < 20; ++i)
+            Writer1::CreateDesktop(sm);
+        std::printf("CreateDesktop: %.2f ms\n", t.elapsed() / 20.0);
+        const ObjectRef desktop = Writer1::CreateDesktop(sm);
+        for (int i = 0; i < 5; ++i) {
+            t.restart();
+            const ObjectRef doc = w.LoadHidden(desktop, files[i]);
+            const qint64 load = t.restart();
+            const ObjectRef frame = Writer1::GetFrame(doc);
+            const ObjectRef helper = Writer1::CreateDispatchHelper(sm);
+            const qint64 frameTime = t.restart();
+            Writer1::Print(helper, frame, {w.MakeCopies(), w.MakeCollate()});
+            const qint64 print = t.restart();
+            Writer1::Close(doc);
+            std::printf("load %lld frame+helper %lld print %lld close %lld\n", load, frameTime,
+                        print, t.elapsed());
+        }
+        return 0;
+    }
+
+    // Ours, with the office already running, as it is after start-up.
+    FakeListView list;
+    FakeProgressBar bar;
+    FakeComboBox combo;
+    combo.items = printers.InstalledPrinters();
+    combo.selected = int(combo.items.indexOf(QStringLiteral("Bench")));
+    FakeWindowCursor cursor;
+    FakeDialogs dialogs;
+    ApplicationTitle title;
+    ErrorReport report(dialogs, title);
+    FakeEventPump events;
+    FakeSleeper noWait;
+    PrintRun run(
+        {list, bar, combo, cursor, printers, automation, report, dialogs, title, events, noWait});
+    list.entries = files;
+    QElapsedTimer clock;
+    clock.start();
+    run.PushButton2_Click();
+    if (!cups.WaitForJobs(QStringLiteral("Bench"), Files, 600000))
+        return Fail(QStringLiteral("the print run's jobs did not all arrive"));
+    const double ours = double(clock.elapsed()) / Files;
+    if (dialogs.messages.size() != 1)
+        return Fail(QStringLiteral("the print run reported failures: ") +
+                    dialogs.messages.first().text);
+
+    // The peer, its profile made beforehand so that its first-start cost is not counted.
+    const QString peerProfile = dir.filePath(QStringLiteral("peer-profile"));
+    if (!PeerPrint(peerProfile, QStringLiteral("Warmup"), files.mid(0, 1)))
+        return Fail(QStringLiteral("soffice --pt failed"));
+    clock.restart();
+    if (!PeerPrint(peerProfile, QStringLiteral("Bench"), files))
+        return Fail(QStringLiteral("soffice --pt failed"));
+    if (!cups.WaitForJobs(QStringLiteral("Bench"), 2 * Files, 600000))
+        return Fail(QStringLiteral("the peer's jobs did not all arrive"));
+    const double peer = double(clock.elapsed()) / Files;
+
+    std::printf("files: %d\nours (print run, no fixed wait): %.1f ms per file\n"
+                "peer (soffice --headless --pt): %.1f ms per file\nratio ours/peer: %.2f (target "
+                "at most 0.50)\n",
+                Files, ours, peer, ours / peer);
+    return 0;
+}
