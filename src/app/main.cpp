@@ -3,6 +3,7 @@
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtPointerPosition.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtSleeper.h"
 #include "platform/uno/ModuleAutomation.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     QtEventPump events;
     QtSleeper sleeper;
     CupsPrinters printers;
+    QtPointerPosition pointer;
 
     // The office follows the CUPS default: it is restarted when that moved since it started.
     const QString programFolder = QCoreApplication::applicationDirPath();
@@ -39,7 +41,7 @@ int main(int argc, char* argv[])
     ModuleAutomation automation(programFolder + QStringLiteral("/dravenholt-uno.so"), office);
 
     Form1 form({settings, dialogs, fileSystem, desktop, events, automation, printers, sleeper,
-                programFolder});
+                pointer, programFolder});
     form.Form_Load();
     if (form.EndRequested())
         return 0;

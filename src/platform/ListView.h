@@ -7,6 +7,9 @@
 
 namespace dravenholt {
 
+// Names one entry for as long as it is in the list; changing its text keeps it.
+using EntryKey = quint64;
+
 // The job list's view. It is the only store of the paths: what it shows is what gets printed.
 // Positions count from 1; a position out of range throws Failure(IndexOutOfBounds).
 class ListView {
@@ -30,6 +33,17 @@ public:
     // x and y in twips relative to the view's client area.
     virtual std::optional<qint32> HitTest(float x, float y) const = 0;
     virtual void FocusList() = 0;
+
+    virtual EntryKey KeyAt(qint32 position) const = 0;
+    // Nothing once the entry has left the list.
+    virtual std::optional<qint32> PositionOf(EntryKey key) const = 0;
+
+    // The list's own cursor, apart from the window's: the custom picture (the arrow while none
+    // was loaded) or the standard arrow.
+    virtual void SetCustomCursor() = 0;
+    virtual void SetStandardCursor() = 0;
+    // Throws Failure when the file holds no cursor picture; the picture then stays as it was.
+    virtual void LoadCursorPicture(const QString& path) = 0;
 };
 
 } // namespace dravenholt

@@ -13,16 +13,22 @@ public:
     void AddColumn(const QString&) override { ++columns; }
     void SetColumnWidth(qint32, qint32) override {}
 
-    void AppendEntry(const QString& text) override { entries << text; }
+    void AppendEntry(const QString& text) override
+    {
+        entries << text;
+        keys << nextKey++;
+    }
     void InsertEntry(qint32 position, const QString& text) override
     {
         Check(position, entries.size() + 1);
         entries.insert(position - 1, text);
+        keys.insert(position - 1, nextKey++);
     }
     void RemoveEntry(qint32 position) override
     {
         Check(position, entries.size());
         entries.removeAt(position - 1);
+        keys.removeAt(position - 1);
         if (selected == position)
             selected = 0;
         else if (selected > position)
@@ -31,6 +37,7 @@ public:
     void ClearEntries() override
     {
         entries.clear();
+        keys.clear();
         selected = 0;
     }
     qint32 EntryCount() const override { return qint32(entries.size()); }
@@ -61,13 +68,39 @@ public:
     std::optional<qint32> HitTest(float, float) const override { return std::nullopt; }
     void FocusList() override { ++focusCount; }
 
+    EntryKey KeyAt(qint32 position) const override
+    {
+        Check(position, entries.size());
+        return Keys().at(position - 1);
+    }
+    std::optional<qint32> PositionOf(EntryKey key) const override
+    {
+        const auto index = Keys().indexOf(key);
+        return index < 0 ? std::nullopt : std::optional<qint32>(qint32(index + 1));
+    }
+    void SetCustomCursor() override { cursor = QStringLiteral("custom"); }
+    void SetStandardCursor() override { cursor = QStringLiteral("standard"); }
+    void LoadCursorPicture(const QString& path) override { picture = path; }
+
     QStringList entries;
+    QString cursor = QStringLiteral("standard");
+    QString picture;
     qint32 selected = 0;
     qint32 visible = 0;
     int columns = 0;
     int focusCount = 0;
 
 private:
+    // Tests may fill entries directly; those get keys on first use.
+    const QList<EntryKey>& Keys() const
+    {
+        while (keys.size() < entries.size())
+            keys << nextKey++;
+        return keys;
+    }
+    mutable QList<EntryKey> keys;
+    mutable EntryKey nextKey = 1;
+
     static void Check(qint64 position, qint64 last)
     {
         if (position < 1 || position > last)

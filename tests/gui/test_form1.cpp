@@ -1,6 +1,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakePointerPosition.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
@@ -66,6 +67,7 @@ private:
     RecordingAutomation m_automation;
     FakePrinters m_printers;
     FakeSleeper m_sleeper;
+    FakePointerPosition m_pointer;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -104,7 +106,7 @@ void Form1Test::Start(const QByteArray& handFile)
     }
     m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
                                                    m_events, m_automation, m_printers, m_sleeper,
-                                                   m_programFolder->path()});
+                                                   m_pointer, m_programFolder->path()});
     m_form->Form_Load();
     if (m_form->EndRequested())
         return;

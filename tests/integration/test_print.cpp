@@ -1,5 +1,6 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakePointerPosition.h"
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
 #include "helpers/CupsHarness.h"
@@ -58,6 +59,7 @@ private:
     FakeDesktop m_desktop;
     QtEventPump m_events;
     FakeSleeper m_sleeper;
+    FakePointerPosition m_pointer;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -115,7 +117,7 @@ void PrintTest::OpenWindow()
 {
     m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
                                                    m_events, *m_automation, m_printers, m_sleeper,
-                                                   m_files.path()});
+                                                   m_pointer, m_files.path()});
     m_form->Form_Load();
     QVERIFY(!m_form->EndRequested());
     m_form->show();

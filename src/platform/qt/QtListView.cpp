@@ -1,5 +1,6 @@
 #include "QtListView.h"
 
+#include "CursorFile.h"
 #include "Twips.h"
 #include "platform/Failure.h"
 
@@ -17,14 +18,17 @@ namespace {
     throw Failure(FailureCode::IndexOutOfBounds, QStringLiteral("Index out of bounds"));
 }
 
-QTreeWidgetItem* NewEntry(const QString& text)
+constexpr int KeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+QTreeWidgetItem* QtListView::NewEntry(const QString& text)
 {
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
+    item->setData(0, KeyRole, QVariant::fromValue(m_nextKey++));
     return item;
 }
-
-} // namespace
 
 QtListView::QtListView(QTreeWidget* view)
     : m_view(view)
@@ -137,6 +141,44 @@ QTreeWidgetItem* QtListView::ItemAt(qint32 position) const
     if (position < 1 || position > EntryCount())
         ThrowOutOfBounds();
     return m_view->topLevelItem(position - 1);
+}
+
+} // namespace dravenholt
+
+namespace dravenholt {
+
+EntryKey QtListView::KeyAt(qint32 position) const
+{
+    return ItemAt(position)->data(0, KeyRole).value<EntryKey>();
+}
+
+std::optional<qint32> QtListView::PositionOf(EntryKey key) const
+{
+    const qint32 count = EntryCount();
+    for (qint32 index = 0; index < count; ++index) {
+        if (m_view->topLevelItem(index)->data(0, KeyRole).value<EntryKey>() == key)
+            return index + 1;
+    }
+    return std::nullopt;
+}
+
+void QtListView::SetCustomCursor()
+{
+    m_view->viewport()->setCursor(m_picture.value_or(QCursor(Qt::ArrowCursor)));
+}
+
+void QtListView::SetStandardCursor()
+{
+    // The arrow the window shows; an hourglass of the window then shows over the list too.
+    m_view->viewport()->unsetCursor();
+}
+
+void QtListView::LoadCursorPicture(const QString& path)
+{
+    auto picture = LoadCursorFile(path);
+    if (!picture)
+        throw Failure(FailureCode::InvalidPicture, QStringLiteral("Invalid picture"));
+    m_picture = std::move(picture);
 }
 
 } // namespace dravenholt

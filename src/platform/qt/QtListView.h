@@ -2,6 +2,8 @@
 
 #include "platform/ListView.h"
 
+#include <QCursor>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,11 +31,22 @@ public:
     std::optional<qint32> HitTest(float x, float y) const override;
     void FocusList() override;
 
+    EntryKey KeyAt(qint32 position) const override;
+    std::optional<qint32> PositionOf(EntryKey key) const override;
+
+    void SetCustomCursor() override;
+    void SetStandardCursor() override;
+    void LoadCursorPicture(const QString& path) override;
+    bool HasCursorPicture() const { return m_picture.has_value(); }
+
 private:
     QTreeWidgetItem* ItemAt(qint32 position) const;
+    QTreeWidgetItem* NewEntry(const QString& text);
 
     QTreeWidget* m_view;
     qint32 m_columns = 0;
+    EntryKey m_nextKey = 1;
+    std::optional<QCursor> m_picture;
 };
 
 } // namespace dravenholt

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "joblist/JobList.h"
+#include "joblist/Reordering.h"
 #include "platform/EventPump.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/PictureButton.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +77,22 @@ Form1::Form1(Form1Services services, QWidget* parent)
         *m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers, m_services.automation,
         m_report, m_services.dialogs, m_title, m_services.events, m_services.sleeper});
 
+    m_reordering = std::make_unique<Reordering>(
+        ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,
+                           m_services.programFolder});
+
+    connect(m_pushButton3, &QPushButton::clicked, this,
+            [this] { m_reordering->PushButton3_Click(); });
+    connect(m_pushButton5, &QPushButton::clicked, this,
+            [this] { m_reordering->PushButton5_Click(); });
+    connect(m_pushButton6, &QPushButton::clicked, this,
+            [this] { m_reordering->PushButton6_Click(); });
+    connect(m_listView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) {
+        Untrapped("ListView1_ItemClick", [&] {
+            m_reordering->ListView1_ItemClick(m_listView1->indexOfTopLevelItem(item) + 1);
+        });
+    });
+    m_listView1->installEventFilter(this);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &Form1::Combo1_Click);
     connect(m_pushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     CenterOnScreen();
@@ -236,13 +254,45 @@ bool Form1::HasHandCursor() const
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    if (watched == m_listView1->viewport())
+        return ListViewportEvent(event) || QWidget::eventFilter(watched, event);
+    if (watched == m_listView1 && event->type() == QEvent::KeyPress) {
+        // The Delete key, whatever the modifiers; the list still sees every key.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+            Untrapped("ListView1_KeyDown",
+                      [&] { m_reordering->ListView1_KeyDown(Reordering::DeleteKey); });
+    } else if (event->type() == QEvent::MouseMove) {
         if (qobject_cast<QPushButton*>(watched))
             ButtonHover(*m_cursor);
-        else if (watched == m_frame1 || watched == m_listView1->viewport())
+        else if (watched == m_frame1)
             BackgroundHover(*m_cursor);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::ListViewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        Untrapped("ListView1_MouseDown", [&] { m_reordering->ListView1_MouseDown(); });
+        return false;
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QPointF at = move->position() * 15.0; // the handlers work in twips
+        Untrapped("ListView1_MouseMove",
+                  [&] { m_reordering->ListView1_MouseMove(float(at.x()), float(at.y())); });
+        // While an entry is carried, the view must not select or scroll on its own.
+        return move->buttons() != Qt::NoButton;
+    }
+    case QEvent::MouseButtonRelease:
+        Untrapped("ListView1_MouseUp", [&] { m_reordering->ListView1_MouseUp(); });
+        return false;
+    case QEvent::MouseButtonDblClick:
+        Untrapped("ListView1_DblClick", [&] { m_reordering->ListView1_DblClick(); });
+        return false;
+    default:
+        return false;
+    }
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event)

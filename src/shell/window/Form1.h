@@ -23,7 +23,9 @@ class Dialogs;
 class EventPump;
 class FileSystem;
 class ListView;
+class PointerPosition;
 class PrintRun;
+class Reordering;
 class Printers;
 class QtComboBox;
 class QtListView;
@@ -43,6 +45,7 @@ struct Form1Services {
     Automation& automation;
     Printers& printers;
     Sleeper& sleeper;
+    PointerPosition& pointer;
     QString programFolder; // the executable's folder, no trailing separator
 };
 
@@ -71,6 +74,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool ListViewportEvent(QEvent* event);
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<QtComboBox> m_printerList;
     std::unique_ptr<QtProgressBar> m_progress;
     std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<Reordering> m_reordering;
     bool m_endRequested = false;
 };
 

@@ -1,0 +1,163 @@
+#include "Reordering.h"
+
+#include "platform/Failure.h"
+#include "platform/PointerPosition.h"
+#include "platform/WindowCursor.h"
+#include "shell/CursorConventions.h"
+#include "shell/PathExists.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+namespace dravenholt {
+
+namespace {
+
+// What reading the selected entry raises when nothing is selected.
+qint32 SelectedPosition(const ListView& list)
+{
+    const auto selected = list.SelectedIndex();
+    if (!selected)
+        throw Failure(FailureCode::ObjectNotSet,
+                      QStringLiteral("Object variable or With block variable not set"));
+    return *selected;
+}
+
+} // namespace
+
+Reordering::Reordering(ReorderingServices services)
+    : m_services(std::move(services))
+{
+}
+
+bool Reordering::Busy() const
+{
+    return m_services.windowCursor.Shape() == CursorShape::Hourglass;
+}
+
+void Reordering::PushButton3_Click()
+{
+    ListView& list = m_services.list;
+    Trap trap(m_services.report, Tags::PushButton3Click());
+    if (trap.Test(100, [&] { return Busy(); }))
+        return;
+    if (trap.Test(102, [&] { return list.EntryCount() == 0; }))
+        return;
+    qint32 p = 0;
+    trap.Run(104, [&] { p = SelectedPosition(list); });
+    if (trap.Test(106, [&] { return p < 2; })) {
+        trap.Run(118, [&] { list.FocusList(); });
+        return;
+    }
+    trap.Run(108, [&] { list.InsertEntry(p - 1, list.EntryText(p)); });
+    trap.Run(110, [&] { list.RemoveEntry(p + 1); });
+    trap.Run(112, [&] { list.SelectEntry(p - 1); });
+    trap.Run(114, [&] { list.EnsureEntryVisible(p - 1); });
+    trap.Run(116, [&] { list.FocusList(); });
+}
+
+void Reordering::PushButton5_Click()
+{
+    ListView& list = m_services.list;
+    Trap trap(m_services.report, Tags::PushButton5Click());
+    if (trap.Test(100, [&] { return Busy(); }))
+        return;
+    if (trap.Test(102, [&] { return list.EntryCount() == 0; }))
+        return;
+    qint32 p = 0;
+    trap.Run(104, [&] { p = SelectedPosition(list); });
+    if (trap.Test(106, [&] { return p >= list.EntryCount(); })) {
+        trap.Run(118, [&] { list.FocusList(); });
+        return;
+    }
+    trap.Run(108, [&] { list.InsertEntry(p + 2, list.EntryText(p)); });
+    trap.Run(110, [&] { list.RemoveEntry(p); });
+    trap.Run(112, [&] { list.SelectEntry(p + 1); });
+    trap.Run(114, [&] { list.EnsureEntryVisible(p + 1); });
+    trap.Run(116, [&] { list.FocusList(); });
+}
+
+void Reordering::PushButton6_Click()
+{
+    Trap trap(m_services.report, Tags::PushButton6Click());
+    trap.Run(100, [&] {
+        if (!Busy())
+            m_services.list.ClearEntries();
+    });
+}
+
+void Reordering::RemoveSelected()
+{
+    ListView& list = m_services.list;
+    if (Busy() || list.EntryCount() == 0)
+        return;
+    if (const auto selected = list.SelectedIndex())
+        list.RemoveEntry(*selected);
+}
+
+void Reordering::ListView1_KeyDown(int keyCode)
+{
+    // Shift, Ctrl and Alt make no difference.
+    if (keyCode == DeleteKey)
+        RemoveSelected();
+}
+
+void Reordering::ListView1_DblClick()
+{
+    RemoveSelected();
+}
+
+void Reordering::ListView1_ItemClick(qint32 position)
+{
+    ListView& list = m_services.list;
+    list.SetCustomCursor();
+    // Read anew at every click; a missing or unreadable file leaves the picture as it was.
+    const QString dragIcon = m_services.programFolder + QStringLiteral("/drag.ico");
+    if (PathExists(m_services.fileSystem, dragIcon)) {
+        try {
+            list.LoadCursorPicture(dragIcon);
+            list.SetCustomCursor();
+        } catch (const Failure&) {
+        }
+    }
+    m_dragEntry = list.KeyAt(position);
+}
+
+void Reordering::ListView1_MouseDown()
+{
+    m_buttonDown = true;
+}
+
+void Reordering::ListView1_MouseMove(float x, float y)
+{
+    ListView& list = m_services.list;
+    BackgroundHover(m_services.windowCursor);
+    if (!m_buttonDown)
+        return;
+    const std::optional<qint32> hit = list.HitTest(x, y);
+    const std::optional<qint32> carried =
+        m_dragEntry ? list.PositionOf(*m_dragEntry) : std::nullopt;
+    if (!hit || !carried)
+        return;
+    const QString text = list.EntryText(*carried);
+    if (text == list.EntryText(*hit))
+        return;
+    // The carried text changes places with the one under the pointer; the rows between keep theirs.
+    list.SetEntryText(*carried, list.EntryText(*hit));
+    list.SetEntryText(*hit, text);
+    list.SelectEntry(*hit);
+    m_dragEntry = list.KeyAt(*hit);
+
+    const int screenY = m_services.pointer.ScreenPosition().y();
+    if (screenY<ScrollUpBelow&& * hit> 1)
+        list.EnsureEntryVisible(*hit - 1);
+    else if (screenY >= ScrollDownFrom && *hit < list.EntryCount())
+        list.EnsureEntryVisible(*hit + 1);
+}
+
+void Reordering::ListView1_MouseUp()
+{
+    m_buttonDown = false;
+    m_services.list.SetStandardCursor();
+}
+
+} // namespace dravenholt

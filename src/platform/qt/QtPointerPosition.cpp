@@ -1,0 +1,12 @@
+#include "QtPointerPosition.h"
+
+#include <QCursor>
+
+namespace dravenholt {
+
+QPoint QtPointerPosition::ScreenPosition() const
+{
+    return QCursor::pos();
+}
+
+} // namespace dravenholt

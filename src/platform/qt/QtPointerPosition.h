@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/PointerPosition.h"
+
+namespace dravenholt {
+
+class QtPointerPosition final : public PointerPosition {
+public:
+    QPoint ScreenPosition() const override;
+};
+
+} // namespace dravenholt

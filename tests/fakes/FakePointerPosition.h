@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/PointerPosition.h"
+
+namespace dravenholt {
+
+class FakePointerPosition final : public PointerPosition {
+public:
+    QPoint ScreenPosition() const override { return position; }
+
+    QPoint position{0, 335}; // between the two scroll rows by default
+};
+
+} // namespace dravenholt

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeEventPump.h"
+#include "fakes/FakePointerPosition.h"
+#include "fakes/FakePrinters.h"
+#include "fakes/FakeSettingsStore.h"
+#include "fakes/FakeSleeper.h"
+#include "fakes/RecordingAutomation.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "shell/window/Form1.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace dravenholt::testing {
+
+// The real window on fakes of the outside services, with a program folder of its own.
+struct FormFixture {
+    FakeSettingsStore settings;
+    FakeDialogs dialogs;
+    PosixFileSystem fileSystem;
+    FakeDesktop desktop;
+    FakeEventPump events;
+    RecordingAutomation automation;
+    FakePrinters printers;
+    FakeSleeper sleeper;
+    FakePointerPosition pointer;
+    QTemporaryDir programFolder;
+    std::unique_ptr<Form1> form;
+
+    // Copies one of the files the build puts beside the program into this program folder.
+    bool ShipFile(const QString& name)
+    {
+        return QFile::copy(qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QLatin1Char('/') + name,
+                           programFolder.filePath(name));
+    }
+
+    Form1& Open()
+    {
+        form = std::make_unique<Form1>(Form1Services{settings, dialogs, fileSystem, desktop, events,
+                                                     automation, printers, sleeper, pointer,
+                                                     programFolder.path()});
+        form->Form_Load();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the window did not show");
+        return *form;
+    }
+
+    template <typename T = QWidget> T* Control(const char* name) const
+    {
+        auto* control = form->findChild<T*>(QString::fromLatin1(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+
+    // Layout A reports as "<statement>" and every other box as its text.
+    QStringList Boxes() const
+    {
+        QStringList lines;
+        for (const auto& message : dialogs.messages) {
+            if (message.title == QStringLiteral("Application Error"))
+                lines << message.text.section(QStringLiteral(" at line "), 1)
+                             .section(QStringLiteral("\r\r"), 0, 0);
+            else
+                lines << message.text;
+        }
+        return lines;
+    }
+};
+
+} // namespace dravenholt::testing
