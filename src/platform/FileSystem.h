@@ -1,11 +1,29 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace dravenholt {
+
+// Attribute bits as the program's rules name them.
+namespace FileAttribute {
+inline constexpr quint32 ReadOnly = 1; // no write bit for the owner
+inline constexpr quint32 Hidden = 2;   // the name starts with "."
+inline constexpr quint32 System = 4;   // never set here
+inline constexpr quint32 Directory = 16;
+inline constexpr quint32 Archive = 32;        // every regular file
+inline constexpr quint32 ReparsePoint = 1024; // a symbolic link
+} // namespace FileAttribute
+
+// One entry of a folder listing.
+struct DirectoryEntry {
+    QString name;
+    bool isFolder = false; // the entry or, for a link, what it points to
+    bool isLink = false;
+};
 
 // The file system as the program's logic sees it. Paths use the native separator.
 class FileSystem {
@@ -14,6 +32,15 @@ public:
 
     // The last-modified time of a file or folder, or nothing when it cannot be read.
     virtual std::optional<QDateTime> LastModified(const QString& path) const = 0;
+    // The attribute bits, or nothing when the path cannot be read.
+    virtual std::optional<quint32> Attributes(const QString& path) const = 0;
+    // True for an existing regular file that could be opened (links followed); false for
+    // folders, missing paths and names that cannot be used.
+    virtual bool IsOpenableFile(const QString& path) const = 0;
+    // The entries of a folder, "." and ".." left out, names sorted without regard to case
+    // (ties by their bytes). Names that cannot be written as text are left out too. Throws
+    // Failure 70 when the listing is refused and 76 when the folder is not there.
+    virtual QList<DirectoryEntry> ListFolder(const QString& folder) const = 0;
 };
 
 } // namespace dravenholt

@@ -1,5 +1,7 @@
 #include "FakeDialogs.h"
 
+#include "platform/Failure.h"
+
 namespace dravenholt {
 
 MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title,
@@ -11,6 +13,31 @@ MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+}
+
+} // namespace dravenholt
+
+namespace dravenholt {
+
+QString FakeDialogs::OpenFiles(const QString& title, const QString& filter, int capacity)
+{
+    requests.append({QStringLiteral("open"), title, filter, QString(), capacity});
+    if (overflow)
+        throw Failure(FileDialogError::BufferTooSmall,
+                      QStringLiteral("The file name buffer is too small"));
+    return chosen.isEmpty() ? QString() : chosen.dequeue();
+}
+
+QString FakeDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)
+{
+    requests.append({QStringLiteral("input"), title, prompt, answer, 0});
+    return chosen.isEmpty() ? QString() : chosen.dequeue();
+}
+
+QString FakeDialogs::ChooseFolder(const QString& title, const QString& startFolder)
+{
+    requests.append({QStringLiteral("folder"), title, startFolder, QString(), 0});
+    return chosen.isEmpty() ? QString() : chosen.dequeue();
 }
 
 } // namespace dravenholt

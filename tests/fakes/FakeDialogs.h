@@ -22,7 +22,22 @@ public:
 
     MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
                               MessageIcon icon) override;
+    QString OpenFiles(const QString& title, const QString& filter, int capacity) override;
+    QString InputBox(const QString& prompt, const QString& title, const QString& answer) override;
+    QString ChooseFolder(const QString& title, const QString& startFolder) override;
 
+    struct Request {
+        QString kind; // "open", "input", "folder"
+        QString title;
+        QString text; // the filter, the prompt, or the start folder
+        QString answer;
+        int capacity = 0;
+    };
+    QList<Request> requests;
+    // What the choosers answer, in turn; an exhausted queue answers Cancel.
+    QQueue<QString> chosen;
+    // Set to make the open-file chooser fail as it does when its buffer is too small.
+    bool overflow = false;
     QList<Message> messages;
     QQueue<MessageAnswer> answers;
     std::function<void(const Message&)> onMessage;

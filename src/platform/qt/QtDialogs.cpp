@@ -1,6 +1,13 @@
 #include "QtDialogs.h"
 
+#include "platform/Failure.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace dravenholt {
@@ -44,6 +51,91 @@ MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
         return MessageAnswer::Ok;
     // Closing the box without a button counts as No: nothing is opened on the user's behalf.
     return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+} // namespace dravenholt
+
+namespace dravenholt {
+
+QString QtDialogs::ChosenFilesText(const QStringList& files, int capacity)
+{
+    QString text;
+    if (files.size() == 1) {
+        text = files.first();
+    } else if (files.size() > 1) {
+        text = QFileInfo(files.first()).absolutePath();
+        for (const QString& file : files)
+            text += QChar(u'\0') + QFileInfo(file).fileName();
+    }
+    if (text.size() > capacity)
+        throw Failure(FileDialogError::BufferTooSmall,
+                      QStringLiteral("The file name buffer is too small"));
+    return text;
+}
+
+std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, const QString& filter)
+{
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), title);
+    // Qt's own chooser on every desktop: the same everywhere, and it can be driven in tests.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setWindowModality(Qt::ApplicationModal);
+
+    // Qt separates patterns by blanks and reads "*.*" as "names with a dot"; the captions are
+    // shown as the program gives them.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList captions;
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == QStringLiteral("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        captions << parts.at(i);
+        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns.join(QLatin1Char(' ')));
+    }
+    dialog->setNameFilters(filters);
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < types->count() && i < captions.size(); ++i)
+            types->setItemText(i, captions.at(i));
+    }
+    if (!filters.isEmpty())
+        dialog->selectNameFilter(filters.first());
+    return dialog;
+}
+
+QString QtDialogs::OpenFiles(const QString& title, const QString& filter, int capacity)
+{
+    const auto dialog = BuildFileDialog(title, filter);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    return ChosenFilesText(dialog->selectedFiles(), capacity);
+}
+
+QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), title, DisplayText(prompt),
+                              QLineEdit::Normal, answer, &accepted);
+    return accepted ? text : QString();
+}
+
+QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    // A start folder that is not there leaves the chooser where it would open anyway.
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        dialog.setDirectory(startFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::cleanPath(dialog.selectedFiles().first());
 }
 
 } // namespace dravenholt

@@ -1,5 +1,9 @@
 #include "Form1.h"
 
+#include "joblist/AddAllFiles.h"
+#include "joblist/AddFiles.h"
+#include "joblist/AddFolder.h"
+#include "joblist/DropFiles.h"
 #include "joblist/JobList.h"
 #include "joblist/Reordering.h"
 #include "platform/EventPump.h"
@@ -21,14 +25,17 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <utility>
 
@@ -81,6 +88,18 @@ Form1::Form1(Form1Services services, QWidget* parent)
         ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,
                            m_services.programFolder});
 
+    m_addFolder = std::make_unique<AddFolder>(m_services.fileSystem, m_services.dialogs,
+                                              m_services.events, m_report);
+    m_addFiles = std::make_unique<AddFiles>(*m_list, m_services.dialogs, m_report, m_title);
+    m_addAllFiles = std::make_unique<AddAllFiles>(
+        AddAllFilesServices{*m_list, m_settings, m_services.dialogs, *m_cursor, *m_addFolder,
+                            m_services.fileSystem, m_report, m_title, m_services.events});
+    m_dropFiles = std::make_unique<DropFiles>(*m_list, *m_addFolder, m_services.fileSystem);
+
+    connect(m_pushButton1, &QPushButton::clicked, this,
+            [this] { m_addFiles->PushButton1_Click(); });
+    connect(m_pushButton4, &QPushButton::clicked, this,
+            [this] { m_addAllFiles->PushButton4_Click(); });
     connect(m_pushButton3, &QPushButton::clicked, this,
             [this] { m_reordering->PushButton3_Click(); });
     connect(m_pushButton5, &QPushButton::clicked, this,
@@ -108,6 +127,9 @@ void Form1::BuildControls()
     m_listView1->setToolTip(JobListHint());
     m_listView1->viewport()->setMouseTracking(true);
     m_listView1->viewport()->installEventFilter(this);
+    m_listView1->setAcceptDrops(true);
+    m_listView1->viewport()->setAcceptDrops(true);
+    m_listView1->setDragEnabled(false); // the list never hands its own entries to a drag
 
     m_pushButton3 =
         new PictureButton(ArrowPicture(ArrowDirection::Up), QStringLiteral("Move Up"), this);
@@ -270,9 +292,49 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool Form1::ListViewportDragEvent(QEvent* event)
+{
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QMimeData* dropped = drag->mimeData();
+    QStringList paths;
+    if (dropped && dropped->hasUrls()) {
+        for (const QUrl& url : dropped->urls()) {
+            if (!url.isLocalFile()) {
+                paths.clear();
+                break;
+            }
+            QString path = url.toLocalFile();
+            if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+                path.chop(1);
+            paths << path;
+        }
+    }
+    if (!DropFiles::ListView1_OLEDragOver(!paths.isEmpty())) {
+        drag->ignore();
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (event->type() == QEvent::Drop) {
+        // Handled once the drop is over, so the program the files came from is not kept
+        // waiting while a dropped folder is scanned.
+        QMetaObject::invokeMethod(
+            this,
+            [this, paths] {
+                Untrapped("ListView1_OLEDragDrop",
+                          [&] { m_dropFiles->ListView1_OLEDragDrop(paths); });
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
 bool Form1::ListViewportEvent(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return ListViewportDragEvent(event);
     case QEvent::MouseButtonPress:
         Untrapped("ListView1_MouseDown", [&] { m_reordering->ListView1_MouseDown(); });
         return false;

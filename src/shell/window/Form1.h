@@ -23,6 +23,10 @@ class Dialogs;
 class EventPump;
 class FileSystem;
 class ListView;
+class AddAllFiles;
+class AddFiles;
+class AddFolder;
+class DropFiles;
 class PointerPosition;
 class PrintRun;
 class Reordering;
@@ -75,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool ListViewportEvent(QEvent* event);
+    bool ListViewportDragEvent(QEvent* event);
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -108,6 +113,10 @@ private:
     std::unique_ptr<QtProgressBar> m_progress;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<Reordering> m_reordering;
+    std::unique_ptr<AddFolder> m_addFolder;
+    std::unique_ptr<AddFiles> m_addFiles;
+    std::unique_ptr<AddAllFiles> m_addAllFiles;
+    std::unique_ptr<DropFiles> m_dropFiles;
     bool m_endRequested = false;
 };
 

@@ -1,0 +1,93 @@
+#include "AddAllFiles.h"
+
+#include "AddFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/FileSystem.h"
+#include "platform/ListView.h"
+#include "platform/WindowCursor.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/Settings.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+namespace dravenholt {
+
+namespace {
+constexpr quint32 HiddenArchive = FileAttribute::Hidden | FileAttribute::Archive;
+}
+
+void AppendFolderFiles(const QStringList& folders, const QString& pattern, AddFolder& scan,
+                       const FileSystem& fileSystem, ListView& list)
+{
+    for (QString d : folders) {
+        d.chop(1);
+        for (const QString& name : scan.ListFolderFiles(d, pattern)) {
+            if (name.startsWith(QLatin1Char('~')))
+                continue;
+            const QString path = d + QLatin1Char('/') + name;
+            if (scan.IsExistingFile(path) && fileSystem.Attributes(path) != HiddenArchive)
+                list.AppendEntry(CollapseBackslashes(path));
+        }
+    }
+}
+
+AddAllFiles::AddAllFiles(AddAllFilesServices services)
+    : m_services(services)
+{
+}
+
+void AddAllFiles::PushButton4_Click()
+{
+    auto& s = m_services;
+    Trap trap(s.report, Tags::PushButton4Click());
+
+    QString extension;
+    trap.Run(100, [&] {
+        extension = s.dialogs.InputBox(
+            Prompt(), s.title.Text(),
+            s.settings.ReadSetting(SettingKeys::Extension(), QStringLiteral("ods")));
+        if (!extension.isEmpty())
+            s.settings.WriteSetting(SettingKeys::Extension(), extension);
+    });
+    if (trap.Test(102, [&] { return extension.isEmpty(); }))
+        return;
+
+    QString chosen;
+    trap.Run(104, [&] {
+        m_lastFolder = s.settings.ReadSetting(SettingKeys::LastFolder(), QString());
+        chosen = s.folders.ChooseFolder(FolderTitle(), m_lastFolder);
+    });
+    if (trap.Test(106, [&] { return chosen.isEmpty(); }))
+        return;
+    trap.Run(333, [&] { m_lastFolder = chosen; });
+    trap.Run(334, [&] { s.settings.WriteSetting(SettingKeys::LastFolder(), m_lastFolder); });
+
+    trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
+    QStringList folders;
+    trap.Run(114, [&] { folders = {chosen + QLatin1Char('/')}; });
+    trap.Run(116, [&] { s.folders.GetSubDirectories2016(folders, true); });
+    if (s.events.ProgramEnding())
+        return;                                            // the window was closed during the scan
+    for (const QString& folder : std::as_const(folders)) { // 118
+        QString d = folder;
+        trap.Run(120, [&] { d.chop(1); });
+        QStringList names;
+        trap.Run(122,
+                 [&] { names = s.folders.ListFolderFiles(d, QStringLiteral("*.") + extension); });
+        for (const QString& name : std::as_const(names)) { // 124
+            if (trap.Test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
+                continue;
+            QString path;
+            trap.Run(128, [&] { path = d + QLatin1Char('/') + name; });
+            trap.Run(132, [&] {
+                if (s.folders.IsExistingFile(path) &&
+                    s.fileSystem.Attributes(path) != HiddenArchive)
+                    s.list.AppendEntry(CollapseBackslashes(path));
+            });
+        }
+    }
+    trap.Run(136, [&] { s.cursor.SetShape(CursorShape::Standard); });
+}
+
+} // namespace dravenholt

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+class ApplicationTitle;
+class Dialogs;
+class ErrorReport;
+class ListView;
+
+// "Add Calc File(s)": the files chosen in the open-file chooser go to the end of the list.
+class AddFiles final {
+public:
+    static constexpr int BufferCapacity = 30000;
+    static constexpr quint32 Flags =
+        0x00280201; // read-only box, multiple choice, explorer style, long names
+    static QString Title()
+    {
+        return QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
+    }
+    static QString Filter()
+    {
+        return QStringLiteral(
+            "Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|All Files "
+            "(*.*)|*.*");
+    }
+    static QString TooManyFilesText()
+    {
+        return QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the "
+                              "\"Add All\" button.");
+    }
+
+    AddFiles(ListView& list, Dialogs& dialogs, ErrorReport& report, const ApplicationTitle& title);
+
+    void PushButton1_Click();
+
+private:
+    ListView& m_list;
+    Dialogs& m_dialogs;
+    ErrorReport& m_report;
+    const ApplicationTitle& m_title;
+};
+
+} // namespace dravenholt

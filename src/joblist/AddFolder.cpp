@@ -1,0 +1,222 @@
+#include "AddFolder.h"
+
+#include "platform/Dialogs.h"
+#include "platform/EventPump.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+#include <QFile>
+
+namespace dravenholt {
+
+namespace {
+
+constexpr QChar Separator = QLatin1Char('/');
+
+// Two runs of a pass: every non-overlapping pair of separators becomes one.
+QString CollapsePairs(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        result.append(text.at(i));
+        if (text.at(i) == Separator && i + 1 < text.size() && text.at(i + 1) == Separator)
+            ++i;
+    }
+    return result;
+}
+
+bool IsRoot(const QString& folder)
+{
+    for (QChar c : folder) {
+        if (c != Separator)
+            return false;
+    }
+    return !folder.isEmpty();
+}
+
+bool MatchFrom(const QString& name, qsizetype n, const QString& pattern, qsizetype p)
+{
+    // Iterative wildcard match with one back-track point per star.
+    qsizetype starP = -1;
+    qsizetype starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern.at(p) == QLatin1Char('?') || pattern.at(p) == name.at(n))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+QString CollapseBackslashes(const QString& path)
+{
+    if (path.isEmpty() || path.at(0) != Separator)
+        return CollapsePairs(path);
+    qsizetype first = 1;
+    while (first < path.size() && path.at(first) == Separator)
+        ++first;
+    return Separator + CollapsePairs(path.mid(first));
+}
+
+AddFolder::AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events,
+                     ErrorReport& report)
+    : m_fileSystem(fileSystem)
+    , m_dialogs(dialogs)
+    , m_events(events)
+    , m_report(report)
+{
+}
+
+QString AddFolder::ChooseFolder(const QString& title, const QString& startFolder)
+{
+    return m_dialogs.ChooseFolder(title, startFolder);
+}
+
+bool AddFolder::IsExistingFile(const QString& path) const
+{
+    return m_fileSystem.IsOpenableFile(path);
+}
+
+bool AddFolder::IsFolder(const QString& path) const
+{
+    const auto attributes = m_fileSystem.Attributes(path);
+    return attributes && (*attributes & FileAttribute::Directory);
+}
+
+bool AddFolder::HasUnsafeCharacters(const QString& name)
+{
+    // Names stay in their own encoding here; only control characters make one unusable.
+    for (QChar c : name) {
+        const char16_t code = c.unicode();
+        if (code < 32 || (code >= 127 && code <= 159))
+            return true;
+    }
+    return false;
+}
+
+bool AddFolder::MatchesWildcard(const QString& name, const QString& pattern)
+{
+    const QString folded = pattern.toCaseFolded();
+    if (folded == QStringLiteral("*.*") || folded == QStringLiteral("*"))
+        return true;
+    return MatchFrom(name.toCaseFolded(), 0, folded, 0);
+}
+
+QStringList AddFolder::ListFolderFiles(const QString& folder, const QString& pattern) const
+{
+    const QString base = folder.endsWith(Separator) ? folder : folder + Separator;
+    QStringList names;
+    for (const DirectoryEntry& entry : m_fileSystem.ListFolder(base)) {
+        if (!entry.isFolder && MatchesWildcard(entry.name, pattern) &&
+            IsExistingFile(base + entry.name))
+            names.append(entry.name);
+    }
+    return names;
+}
+
+bool AddFolder::Yield()
+{
+    m_events.ProcessPendingEvents();
+    return !m_events.ProgramEnding();
+}
+
+bool AddFolder::ExcludedFolder(const QString& folder) const
+{
+    // A hidden system folder, link or not; the root is always looked into. Nothing here ever
+    // carries the system bit, so this holds for no folder, as the rule means it to.
+    if (IsRoot(folder))
+        return false;
+    const auto attributes = m_fileSystem.Attributes(folder);
+    constexpr quint32 HiddenSystemFolder =
+        FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
+    return attributes && (*attributes == HiddenSystemFolder ||
+                          *attributes == (HiddenSystemFolder | FileAttribute::ReparsePoint));
+}
+
+void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
+{
+    Trap trap(m_report, Tags::GetSubDirectories2016());
+    QStringList newFolders;
+    trap.Run(104, [&] { newFolders.clear(); });
+
+    // The list loses entries while it is walked; the walk goes over the entries it had.
+    const QStringList walk = folders;
+    for (const QString& d : walk) {
+        bool skip = false;
+        trap.Run(108, [&] { skip = !IsFolder(d); });
+        if (skip)
+            continue;
+        trap.Run(110, [&] { skip = QFile::encodeName(d).size() >= PathLimit; });
+        if (skip)
+            continue;
+        // The listing rule: whatever fails while this folder is listed ends the work on it;
+        // a refused or vanished folder also leaves the list. No message either way.
+        try {
+            if (!Yield()) // 114
+                return;
+            if (ExcludedFolder(d)) // 116
+                continue;
+            const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d);
+            for (const DirectoryEntry& sub : entries) { // 118
+                if (!sub.isFolder)
+                    continue;
+                if (!Yield()) // 120
+                    return;
+                const QString& nm = sub.name;                 // 122
+                if (QFile::encodeName(nm).size() > NameLimit) // 124
+                    continue;
+                if (HasUnsafeCharacters(nm)) // 126
+                    continue;
+                if (nm == QStringLiteral(".") || nm == QStringLiteral("..")) // 130
+                    continue;
+                if (sub.isLink) // a link is not followed below the folder chosen
+                    continue;
+                newFolders.append(d + nm + Separator); // 132, 134
+            }
+        } catch (const Failure& failure) { // 138 to 148
+            if (failure.code() == FailureCode::PermissionDenied ||
+                failure.code() == FailureCode::PathNotFound) {
+                const qsizetype at = folders.indexOf(d);
+                if (at >= 0)
+                    folders.removeAt(at);
+            }
+        }
+    }
+
+    trap.Run(150, [&] {
+        if (recurse && !newFolders.isEmpty())
+            GetSubDirectories2016(newFolders, true);
+    });
+    if (m_events.ProgramEnding())
+        return;
+    for (const QString& n : std::as_const(newFolders)) { // 152
+        bool folder = true;
+        trap.Run(154, [&] { folder = IsFolder(n); });
+        if (!folder)
+            continue;
+        if (!Yield()) // 156
+            return;
+        bool keep = true;
+        trap.Run(158, [&] { keep = !ExcludedFolder(n); });
+        if (keep)
+            trap.Run(160, [&] { folders.append(n); });
+    }
+}
+
+} // namespace dravenholt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dravenholt {
+
+class Dialogs;
+class ErrorReport;
+class EventPump;
+class FileSystem;
+
+// Turning a folder into files: the folder chooser, the breadth-first scan of a tree, the
+// files of one folder by wildcard, and the tests on the way.
+class AddFolder final {
+public:
+    static constexpr int PathLimit = 4096; // PATH_MAX, in bytes
+    static constexpr int NameLimit = 255;  // NAME_MAX, in bytes
+
+    AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events,
+              ErrorReport& report);
+
+    // The folder chosen, or empty when cancelled.
+    QString ChooseFolder(const QString& title, const QString& startFolder);
+    // Extends folders (each ending with a separator) by their subfolders, level by level.
+    // Folders whose listing is refused or gone leave the list; links to folders are not
+    // followed. Yields to the window once per folder and per subfolder entry; stops at once
+    // when the window was closed meanwhile.
+    void GetSubDirectories2016(QStringList& folders, bool recurse);
+    // The names of the files in folder (hidden ones too, never subfolders) that match the
+    // pattern without regard to case, in listing order.
+    QStringList ListFolderFiles(const QString& folder, const QString& pattern) const;
+    bool IsExistingFile(const QString& path) const;
+    bool IsFolder(const QString& path) const;
+    static bool HasUnsafeCharacters(const QString& name);
+    // "*" any run of characters, "?" any one; "*.*" is every name, dot or not.
+    static bool MatchesWildcard(const QString& name, const QString& pattern);
+
+private:
+    bool Yield();
+    bool ExcludedFolder(const QString& folder) const;
+
+    const FileSystem& m_fileSystem;
+    Dialogs& m_dialogs;
+    EventPump& m_events;
+    ErrorReport& m_report;
+};
+
+// Joins folder and name with one separator and removes the doubled separators a join leaves.
+// A path that starts with separators keeps exactly one there (no network form here).
+QString CollapseBackslashes(const QString& path);
+
+} // namespace dravenholt
