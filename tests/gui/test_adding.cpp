@@ -1,0 +1,360 @@
+#include "helpers/FormFixture.h"
+#include "joblist/AddFiles.h"
+#include "platform/ListView.h"
+#include "platform/WindowCursor.h"
+#include "platform/qt/QtDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+using namespace dravenholt;
+using namespace dravenholt::testing;
+
+class AddingTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addFiles_data();
+    void addFiles();
+    void tooManyFilesLeavesTheListAlone();
+    void fileChooserMakeUp();
+    void chosenFilesText();
+
+    void addAllInFolder_data();
+    void addAllInFolder();
+    void addAllRemembersExtensionAndFolder();
+    void cancelledPrompts();
+    void hourglassDuringScanBlocksOnlyEditing();
+
+    void drops_data();
+    void drops();
+    void textIsRefusedWhileDragging();
+
+private:
+    QString T(const QString& relative = QString()) const
+    {
+        return m_tree.path() + QStringLiteral("/T/") + relative;
+    }
+    QStringList Texts() const;
+    void Click(const char* button)
+    {
+        QTest::mouseClick(m_fixture->Control<QPushButton>(button), Qt::LeftButton);
+    }
+    bool Drop(QMimeData* data);
+
+    QTemporaryDir m_tree;
+    std::unique_ptr<FormFixture> m_fixture;
+};
+
+void AddingTest::initTestCase()
+{
+    for (const char* name : {"x.ods", ".h.ods", ".ro.ods", "~t.ods", "Y.ODS", "notes.txt",
+                             "sub/s.ods", "sub/deeper/d.ods", "sub2/t.ods", "Grüße #1.ods"}) {
+        const QString path = T(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(T(QStringLiteral("empty"))));
+    QVERIFY(QFile::setPermissions(T(QStringLiteral(".ro.ods")), QFileDevice::ReadOwner));
+}
+
+void AddingTest::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+    m_fixture->Open();
+}
+
+void AddingTest::cleanup()
+{
+    m_fixture.reset();
+}
+
+QStringList AddingTest::Texts() const
+{
+    QStringList texts;
+    for (qint32 i = 1; i <= m_fixture->form->JobList().EntryCount(); ++i)
+        texts << m_fixture->form->JobList().EntryText(i);
+    return texts;
+}
+
+void AddingTest::addFiles_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("added");
+    const QChar nul(u'\0');
+    QTest::newRow("cancel") << QString() << QStringList();
+    QTest::newRow("one file, as returned") << QStringLiteral("/d/My Files//a b.ods")
+                                           << QStringList{QStringLiteral("/d/My Files//a b.ods")};
+    QTest::newRow("three files in the dialog's order")
+        << QStringLiteral("/d/May") + nul + QStringLiteral("c.ods") + nul +
+               QStringLiteral("a.ods") + nul + QStringLiteral("b.ods")
+        << QStringList{QStringLiteral("/d/May/c.ods"), QStringLiteral("/d/May/a.ods"),
+                       QStringLiteral("/d/May/b.ods")};
+    QTest::newRow("several at the root")
+        << QStringLiteral("/") + nul + QStringLiteral("a.ods") + nul + QStringLiteral("b.ods")
+        << QStringList{QStringLiteral("/a.ods"), QStringLiteral("/b.ods")};
+}
+
+void AddingTest::addFiles()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, added);
+    m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/May/a.ods"));
+    m_fixture->dialogs.chosen.enqueue(answer);
+    Click("PushButton1");
+    QCOMPARE(Texts(), QStringList{QStringLiteral("/d/May/a.ods")} + added);
+    QCOMPARE(m_fixture->dialogs.requests.size(), 1);
+    const auto& request = m_fixture->dialogs.requests.first();
+    QCOMPARE(request.kind, QStringLiteral("open"));
+    QCOMPARE(request.title, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"));
+    QCOMPARE(
+        request.text,
+        QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|All "
+                       "Files (*.*)|*.*"));
+    QCOMPARE(request.capacity, 30000);
+    QVERIFY(m_fixture->dialogs.messages.isEmpty());
+}
+
+void AddingTest::tooManyFilesLeavesTheListAlone()
+{
+    m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/a.ods"));
+    m_fixture->dialogs.overflow = true;
+    Click("PushButton1");
+    QCOMPARE(Texts(), QStringList{QStringLiteral("/d/a.ods")});
+    QCOMPARE(m_fixture->dialogs.messages.size(), 1);
+    const auto& box = m_fixture->dialogs.messages.first();
+    QCOMPARE(box.text, QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
+                                      "via the \"Add All\" button."));
+    QCOMPARE(box.title, QStringLiteral("Dravenholt"));
+    QCOMPARE(box.icon, MessageIcon::None);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+}
+
+void AddingTest::fileChooserMakeUp()
+{
+    const auto dialog = QtDialogs::BuildFileDialog(AddFiles::Title(), AddFiles::Filter());
+    QCOMPARE(dialog->windowTitle(), AddFiles::Title());
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QCOMPARE(types->count(), 2);
+    QCOMPARE(types->itemText(0), QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)"));
+    QCOMPARE(types->itemText(1), QStringLiteral("All Files (*.*)"));
+    QCOMPARE(types->currentIndex(), 0);
+    // The captions are the program's; what the chooser filters by is the patterns.
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    QCOMPARE(model->nameFilters(), QStringList({QStringLiteral("*.ods"), QStringLiteral("*.ots"),
+                                                QStringLiteral("*.sxc"), QStringLiteral("*.stc")}));
+    types->setCurrentIndex(1);
+    Q_EMIT types->activated(1); // as the user's choice does
+    QCOMPARE(model->nameFilters(), QStringList{QStringLiteral("*")});
+}
+
+void AddingTest::chosenFilesText()
+{
+    const QChar nul(u'\0');
+    QCOMPARE(QtDialogs::ChosenFilesText({}, 30000), QString());
+    QCOMPARE(QtDialogs::ChosenFilesText({QStringLiteral("/d/a.ods")}, 30000),
+             QStringLiteral("/d/a.ods"));
+    QCOMPARE(
+        QtDialogs::ChosenFilesText({QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")}, 30000),
+        QStringLiteral("/d") + nul + QStringLiteral("a.ods") + nul + QStringLiteral("b.ods"));
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many << QStringLiteral("/d/spreadsheet %1.ods").arg(i);
+    QVERIFY_THROWS_EXCEPTION(Failure, QtDialogs::ChosenFilesText(many, 30000));
+}
+
+void AddingTest::addAllInFolder_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("added");
+    const QStringList ods{QStringLiteral(".ro.ods"),         QStringLiteral("Grüße #1.ods"),
+                          QStringLiteral("x.ods"),           QStringLiteral("Y.ODS"),
+                          QStringLiteral("sub/s.ods"),       QStringLiteral("sub2/t.ods"),
+                          QStringLiteral("sub/deeper/d.ods")};
+    QTest::newRow("ods, level by level") << QStringLiteral("ods") << ods;
+    QTest::newRow("ODS finds the same") << QStringLiteral("ODS") << ods;
+    QTest::newRow("* takes every file")
+        << QStringLiteral("*")
+        << QStringList{QStringLiteral(".ro.ods"),    QStringLiteral("Grüße #1.ods"),
+                       QStringLiteral("notes.txt"),  QStringLiteral("x.ods"),
+                       QStringLiteral("Y.ODS"),      QStringLiteral("sub/s.ods"),
+                       QStringLiteral("sub2/t.ods"), QStringLiteral("sub/deeper/d.ods")};
+    QTest::newRow("nothing matches") << QStringLiteral("xlsx") << QStringList();
+}
+
+void AddingTest::addAllInFolder()
+{
+    QFETCH(QString, extension);
+    QFETCH(QStringList, added);
+    m_fixture->dialogs.chosen.enqueue(extension);
+    m_fixture->dialogs.chosen.enqueue(T().chopped(1));
+    Click("PushButton4");
+    QStringList expected;
+    for (const QString& name : added)
+        expected << T(name);
+    QCOMPARE(Texts(), expected);
+    QVERIFY(m_fixture->dialogs.messages.isEmpty());
+    QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Standard);
+}
+
+void AddingTest::addAllRemembersExtensionAndFolder()
+{
+    m_fixture->dialogs.chosen.enqueue(QStringLiteral("txt"));
+    m_fixture->dialogs.chosen.enqueue(T(QStringLiteral("sub")));
+    Click("PushButton4");
+    const auto& requests = m_fixture->dialogs.requests;
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[0].kind, QStringLiteral("input"));
+    QCOMPARE(requests[0].title, QStringLiteral("Dravenholt"));
+    QCOMPARE(
+        requests[0].text,
+        QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, "
+                       "doc for all doc files, etc.)"));
+    QCOMPARE(requests[0].answer, QStringLiteral("ods"));
+    QCOMPARE(requests[1].kind, QStringLiteral("folder"));
+    QCOMPARE(requests[1].title, QStringLiteral("Please select folder:"));
+    QCOMPARE(requests[1].text, QString());
+    QCOMPARE(m_fixture->settings.values.value(QStringLiteral("Extension")), QStringLiteral("txt"));
+    QCOMPARE(m_fixture->settings.values.value(QStringLiteral("LastFolder")),
+             T(QStringLiteral("sub")));
+
+    m_fixture->dialogs.requests.clear();
+    Click("PushButton4"); // cancelled at once: the prompt offers what was typed last time
+    QCOMPARE(m_fixture->dialogs.requests.first().answer, QStringLiteral("txt"));
+    m_fixture->dialogs.chosen.enqueue(QStringLiteral("ods"));
+    Click("PushButton4");
+    QCOMPARE(m_fixture->dialogs.requests.last().text, T(QStringLiteral("sub")));
+}
+
+void AddingTest::cancelledPrompts()
+{
+    Click("PushButton4");
+    QVERIFY(m_fixture->settings.values.isEmpty());
+    m_fixture->dialogs.chosen.enqueue(QStringLiteral("txt"));
+    Click("PushButton4"); // the folder chooser cancelled
+    QCOMPARE(m_fixture->settings.values.value(QStringLiteral("Extension")), QStringLiteral("txt"));
+    QVERIFY(!m_fixture->settings.values.contains(QStringLiteral("LastFolder")));
+    QCOMPARE(Texts(), QStringList());
+}
+
+void AddingTest::hourglassDuringScanBlocksOnlyEditing()
+{
+    ListView& list = m_fixture->form->JobList();
+    list.AppendEntry(QStringLiteral("P"));
+    list.AppendEntry(QStringLiteral("Q"));
+    list.SelectEntry(2);
+    bool checked = false;
+    m_fixture->events.onYield = [&](int yield) {
+        if (yield != 1)
+            return;
+        checked = true;
+        QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Hourglass);
+        QCOMPARE(m_fixture->form->cursor().shape(), Qt::WaitCursor);
+        Click("PushButton3");
+        Click("PushButton6");
+        auto* view = m_fixture->Control<QTreeWidget>("ListView1");
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(list.EntryCount(), 2);
+        QCOMPARE(list.EntryText(2), QStringLiteral("Q"));
+        // Hovering keeps the hourglass; adding still works.
+        QTest::mouseMove(m_fixture->Control("PushButton1"));
+        QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Hourglass);
+    };
+    m_fixture->dialogs.chosen.enqueue(QStringLiteral("ods"));
+    m_fixture->dialogs.chosen.enqueue(T().chopped(1));
+    Click("PushButton4");
+    QVERIFY(checked);
+    QCOMPARE(list.EntryCount(), 2 + 7);
+    QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Standard);
+}
+
+bool AddingTest::Drop(QMimeData* data)
+{
+    auto* viewport = m_fixture->Control<QTreeWidget>("ListView1")->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    const bool accepted = enter.isAccepted();
+    if (accepted) {
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCoreApplication::processEvents();
+    }
+    delete data;
+    return accepted;
+}
+
+void AddingTest::drops_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("added");
+    const QStringList subTree{QStringLiteral("sub/s.ods"), QStringLiteral("sub/deeper/d.ods")};
+    QTest::newRow("three files, any type, as dropped")
+        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("~t.ods"),
+                       QStringLiteral(".h.ods")}
+        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("~t.ods"),
+                       QStringLiteral(".h.ods")};
+    QTest::newRow("a folder: every file but ~ and hidden")
+        << QStringList{QStringLiteral("sub")} << subTree;
+    QTest::newRow("two folders, each file once")
+        << QStringList{QStringLiteral("sub2"), QStringLiteral("sub")}
+        << QStringList{QStringLiteral("sub2/t.ods")} + subTree;
+    QTest::newRow("a folder and a file in drop order")
+        << QStringList{QStringLiteral("sub2"), QStringLiteral("x.ods")}
+        << QStringList{QStringLiteral("sub2/t.ods"), QStringLiteral("x.ods")};
+    QTest::newRow("an empty folder") << QStringList{QStringLiteral("empty")} << QStringList();
+}
+
+void AddingTest::drops()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, added);
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& name : dropped)
+        urls << QUrl::fromLocalFile(T(name));
+    data->setUrls(urls);
+    QVERIFY(Drop(data));
+    QStringList expected;
+    for (const QString& name : added)
+        expected << T(name);
+    QCOMPARE(Texts(), expected);
+    QVERIFY(m_fixture->dialogs.messages.isEmpty());
+
+    // The root goes in as a row of its own, as it was dropped.
+    auto* root = new QMimeData;
+    root->setUrls({QUrl::fromLocalFile(QStringLiteral("/"))});
+    QVERIFY(Drop(root));
+    QCOMPARE(Texts().last(), QStringLiteral("/"));
+}
+
+void AddingTest::textIsRefusedWhileDragging()
+{
+    auto* text = new QMimeData;
+    text->setText(QStringLiteral("/some/path.ods"));
+    QVERIFY(!Drop(text));
+    auto* web = new QMimeData;
+    web->setUrls({QUrl(QStringLiteral("https://example.org/a.ods"))});
+    QVERIFY(!Drop(web));
+    QCOMPARE(Texts(), QStringList());
+}
+
+QTEST_MAIN(AddingTest)
+#include "test_adding.moc"

@@ -1,0 +1,312 @@
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeEventPump.h"
+#include "joblist/AddFolder.h"
+#include "platform/Failure.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dravenholt;
+
+namespace {
+
+// The real file system, but listing some folders is refused or finds them gone: as an
+// unreadable folder behaves for a user who is not root, and one deleted during a scan.
+class RefusingFileSystem final : public FileSystem {
+public:
+    std::optional<QDateTime> LastModified(const QString& path) const override
+    {
+        return m_real.LastModified(path);
+    }
+    std::optional<quint32> Attributes(const QString& path) const override
+    {
+        return m_real.Attributes(path);
+    }
+    bool IsOpenableFile(const QString& path) const override { return m_real.IsOpenableFile(path); }
+    QList<DirectoryEntry> ListFolder(const QString& folder) const override
+    {
+        if (refused.contains(folder))
+            throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
+        if (gone.contains(folder))
+            throw Failure(FailureCode::PathNotFound, QStringLiteral("Path not found"));
+        return m_real.ListFolder(folder);
+    }
+
+    QStringList refused;
+    QStringList gone;
+
+private:
+    PosixFileSystem m_real;
+};
+
+void Touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot make %s", qPrintable(path));
+}
+
+} // namespace
+
+class AddFolderTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void scanGoesLevelByLevel();
+    void scanWithoutRecursionTakesOneLevel();
+    void refusedAndVanishedFoldersLeaveTheList();
+    void scanYieldsAndStopsWhenTheWindowCloses();
+    void listFolderFiles_data();
+    void listFolderFiles();
+    void existenceTests();
+    void wildcard_data();
+    void wildcard();
+    void unsafeNames_data();
+    void unsafeNames();
+    void collapse_data();
+    void collapse();
+
+private:
+    QString R(const QString& relative = QString()) const
+    {
+        return m_dir.path() + QStringLiteral("/R/") + relative;
+    }
+
+    QTemporaryDir m_dir;
+    RefusingFileSystem m_fileSystem;
+    FakeDialogs m_dialogs;
+    FakeEventPump m_events;
+    ApplicationTitle m_title;
+    ErrorReport m_report{m_dialogs, m_title};
+};
+
+void AddFolderTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const char* name :
+         {"a.ods", "B.ODS", ".hidden.ods", "~lock.ods", "sp ace.ods", "what?.ods", "Grüße.ods",
+          "notes.txt", "noext", "A/one.ods", "A/A1/deep.ods", "B/B1/b1.ods", "B/B2/b2.ODS",
+          ".hiddenDir/h.ods", "Отчёт/z.ods", "ctrl\x01dir/y.ods",
+          "del\x7f"
+          "dir/w.ods"})
+        Touch(R(QString::fromUtf8(name)));
+    QVERIFY(QDir().mkpath(R(QStringLiteral("B/Empty"))));
+    Touch(R(QStringLiteral(".ro.ods")));
+    QVERIFY(QFile::setPermissions(R(QStringLiteral(".ro.ods")),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QVERIFY(QFile::link(R(), R(QStringLiteral("loop")))); // a link loop
+    QVERIFY(QFile::link(R(QStringLiteral("a.ods")),
+                        R(QStringLiteral("link to a.ods")))); // a link to a file
+    QVERIFY(QFile::link(R(QStringLiteral("nowhere")), R(QStringLiteral("dangling.ods"))));
+}
+
+void AddFolderTest::init()
+{
+    m_fileSystem.refused.clear();
+    m_fileSystem.gone.clear();
+    m_events = FakeEventPump();
+    m_dialogs.messages.clear();
+}
+
+void AddFolderTest::scanGoesLevelByLevel()
+{
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QStringList folders{R()};
+    scan.GetSubDirectories2016(folders, true);
+    // Hidden folders are scanned; control characters, and links (the loop), are not.
+    QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("A/")),
+                                   R(QStringLiteral("B/")), R(QStringLiteral("Отчёт/")),
+                                   R(QStringLiteral("A/A1/")), R(QStringLiteral("B/B1/")),
+                                   R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void AddFolderTest::scanWithoutRecursionTakesOneLevel()
+{
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QStringList folders{R(QStringLiteral("B/"))};
+    scan.GetSubDirectories2016(folders, false);
+    QCOMPARE(folders, QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/B1/")),
+                                   R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
+}
+
+void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
+{
+    m_fileSystem.refused = {R(QStringLiteral("A/"))};
+    m_fileSystem.gone = {R(QStringLiteral("B/B1/"))};
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QStringList folders{R()};
+    scan.GetSubDirectories2016(folders, true);
+    QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("B/")),
+                                   R(QStringLiteral("Отчёт/")), R(QStringLiteral("B/B2/")),
+                                   R(QStringLiteral("B/Empty/"))}));
+    QVERIFY(m_dialogs.messages.isEmpty());
+
+    // The chosen folder itself, refused: the list ends empty.
+    m_fileSystem.refused = {R()};
+    QStringList alone{R()};
+    scan.GetSubDirectories2016(alone, true);
+    QVERIFY(alone.isEmpty());
+}
+
+void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
+{
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QStringList folders{R()};
+    scan.GetSubDirectories2016(folders, true);
+    // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
+    // and once per new folder taken, at each level of the recursion that takes it (8 + 4).
+    QCOMPARE(m_events.yields, 9 + 11 + 12);
+
+    m_events = FakeEventPump();
+    m_events.onYield = [&](int yield) {
+        if (yield == 3)
+            m_events.RequestEnd();
+    };
+    QStringList stopped{R()};
+    scan.GetSubDirectories2016(stopped, true);
+    QCOMPARE(m_events.yields, 3);
+    QCOMPARE(stopped, QStringList{R()});
+}
+
+void AddFolderTest::listFolderFiles_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("*.ods, any case")
+        << QStringLiteral("*.ods")
+        << QStringList{QStringLiteral(".hidden.ods"), QStringLiteral(".ro.ods"),
+                       QStringLiteral("a.ods"),       QStringLiteral("B.ODS"),
+                       QStringLiteral("Grüße.ods"),   QStringLiteral("link to a.ods"),
+                       QStringLiteral("sp ace.ods"),  QStringLiteral("what?.ods"),
+                       QStringLiteral("~lock.ods")};
+    QTest::newRow("*.ODS is the same")
+        << QStringLiteral("*.ODS")
+        << QStringList{QStringLiteral(".hidden.ods"), QStringLiteral(".ro.ods"),
+                       QStringLiteral("a.ods"),       QStringLiteral("B.ODS"),
+                       QStringLiteral("Grüße.ods"),   QStringLiteral("link to a.ods"),
+                       QStringLiteral("sp ace.ods"),  QStringLiteral("what?.ods"),
+                       QStringLiteral("~lock.ods")};
+    QTest::newRow("*.txt") << QStringLiteral("*.txt") << QStringList{QStringLiteral("notes.txt")};
+    QTest::newRow("*.* takes names without a dot too")
+        << QStringLiteral("*.*")
+        << QStringList{QStringLiteral(".hidden.ods"), QStringLiteral(".ro.ods"),
+                       QStringLiteral("a.ods"),       QStringLiteral("B.ODS"),
+                       QStringLiteral("Grüße.ods"),   QStringLiteral("link to a.ods"),
+                       QStringLiteral("noext"),       QStringLiteral("notes.txt"),
+                       QStringLiteral("sp ace.ods"),  QStringLiteral("what?.ods"),
+                       QStringLiteral("~lock.ods")};
+    QTest::newRow("nothing matches") << QStringLiteral("*.xlsx") << QStringList();
+}
+
+void AddFolderTest::listFolderFiles()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, names);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QCOMPARE(scan.ListFolderFiles(R(), pattern), names);
+    QCOMPARE(scan.ListFolderFiles(R().chopped(1), pattern),
+             names); // without the trailing separator
+    QVERIFY(scan.ListFolderFiles(R(QStringLiteral("B/Empty")), pattern).isEmpty());
+}
+
+void AddFolderTest::existenceTests()
+{
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QVERIFY(scan.IsExistingFile(R(QStringLiteral(".ro.ods"))));
+    QVERIFY(scan.IsExistingFile(R(QStringLiteral(".hidden.ods"))));
+    QVERIFY(scan.IsExistingFile(R(QStringLiteral("link to a.ods"))));
+    QVERIFY(!scan.IsExistingFile(R(QStringLiteral("dangling.ods"))));
+    QVERIFY(!scan.IsExistingFile(R(QStringLiteral("A"))));
+    QVERIFY(!scan.IsExistingFile(QString()));
+    QVERIFY(scan.IsFolder(R(QStringLiteral("A"))));
+    QVERIFY(scan.IsFolder(R(QStringLiteral("loop"))));
+    QVERIFY(!scan.IsFolder(R(QStringLiteral("a.ods"))));
+    QVERIFY(!scan.IsFolder(R(QStringLiteral("missing"))));
+    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral(".hidden.ods"))), std::optional<quint32>(34));
+    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral(".ro.ods"))), std::optional<quint32>(35));
+    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral("a.ods"))), std::optional<quint32>(32));
+    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral(".hiddenDir"))), std::optional<quint32>(18));
+    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral("loop"))), std::optional<quint32>(16 | 1024));
+}
+
+void AddFolderTest::wildcard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("suffix") << QStringLiteral("May.ods") << QStringLiteral("*.ods") << true;
+    QTest::newRow("case") << QStringLiteral("MAY.OdS") << QStringLiteral("*.ods") << true;
+    QTest::newRow("other suffix") << QStringLiteral("May.odsx") << QStringLiteral("*.ods") << false;
+    QTest::newRow("question mark") << QStringLiteral("a1.ods") << QStringLiteral("a?.ods") << true;
+    QTest::newRow("star star") << QStringLiteral("noext") << QStringLiteral("*.*") << true;
+    QTest::newRow("dot in the middle")
+        << QStringLiteral("a.b.ods") << QStringLiteral("*.ods") << true;
+    QTest::newRow("typed with a dot")
+        << QStringLiteral("a.ods") << QStringLiteral("*..ods") << false;
+    QTest::newRow("non-ASCII case")
+        << QStringLiteral("ÄRGER.ÖDS") << QStringLiteral("*.öds") << true;
+}
+
+void AddFolderTest::wildcard()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(AddFolder::MatchesWildcard(name, pattern), matches);
+}
+
+void AddFolderTest::unsafeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("unsafe");
+    QTest::newRow("plain") << QStringLiteral("Reports 2021") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("question mark is ordinary here") << QStringLiteral("what?") << false;
+    QTest::newRow("Cyrillic") << QStringLiteral("Отчёты") << false;
+    QTest::newRow("en dash") << QStringLiteral("A – B") << false;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << true;
+    QTest::newRow("DEL") << QStringLiteral("a\x7f") << true;
+    QTest::newRow("C1 control") << QString(QChar(0x85)) << true;
+}
+
+void AddFolderTest::unsafeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, unsafe);
+    QCOMPARE(AddFolder::HasUnsafeCharacters(name), unsafe);
+}
+
+void AddFolderTest::collapse_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("collapsed");
+    QTest::newRow("join") << QStringLiteral("/home/u//a.ods") << QStringLiteral("/home/u/a.ods");
+    QTest::newRow("root join") << QStringLiteral("///a.ods") << QStringLiteral("/a.ods");
+    QTest::newRow("three in the middle become two")
+        << QStringLiteral("/a///b") << QStringLiteral("/a//b");
+    QTest::newRow("relative") << QStringLiteral("a//b") << QStringLiteral("a/b");
+    QTest::newRow("only separators") << QStringLiteral("////") << QStringLiteral("/");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("backslash is a letter")
+        << QStringLiteral("/d/a\\\\b") << QStringLiteral("/d/a\\\\b");
+}
+
+void AddFolderTest::collapse()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, collapsed);
+    QCOMPARE(CollapseBackslashes(path), collapsed);
+}
+
+QTEST_GUILESS_MAIN(AddFolderTest)
+#include "test_add_folder.moc"
