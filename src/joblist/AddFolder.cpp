@@ -37,14 +37,15 @@ bool IsRoot(const QString& folder)
     return !folder.isEmpty();
 }
 
+// An iterative wildcard match with one back-track point per star; the name is folded one
+// character at a time, the pattern already is.
 bool MatchFrom(const QString& name, qsizetype n, const QString& pattern, qsizetype p)
 {
-    // Iterative wildcard match with one back-track point per star.
     qsizetype starP = -1;
     qsizetype starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() &&
-            (pattern.at(p) == QLatin1Char('?') || pattern.at(p) == name.at(n))) {
+            (pattern.at(p) == QLatin1Char('?') || pattern.at(p) == name.at(n).toCaseFolded())) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
@@ -112,17 +113,21 @@ bool AddFolder::HasUnsafeCharacters(const QString& name)
 
 bool AddFolder::MatchesWildcard(const QString& name, const QString& pattern)
 {
-    const QString folded = pattern.toCaseFolded();
-    if (folded == QStringLiteral("*.*") || folded == QStringLiteral("*"))
+    return MatchesFolded(name, pattern.toCaseFolded());
+}
+
+bool AddFolder::MatchesFolded(const QString& name, const QString& foldedPattern)
+{
+    if (foldedPattern == QStringLiteral("*.*") || foldedPattern == QStringLiteral("*"))
         return true;
-    return MatchFrom(name.toCaseFolded(), 0, folded, 0);
+    return MatchFrom(name, 0, foldedPattern, 0);
 }
 
 QStringList AddFolder::ListFolderFiles(const QString& folder, const QString& pattern) const
 {
     const QString base = folder.endsWith(Separator) ? folder : folder + Separator;
     QStringList names;
-    for (const DirectoryEntry& entry : m_fileSystem.ListFolder(base)) {
+    for (const DirectoryEntry& entry : m_fileSystem.ListFolder(base, ListedEntries::Files)) {
         if (!entry.isFolder && MatchesWildcard(entry.name, pattern) &&
             IsExistingFile(base + entry.name))
             names.append(entry.name);
@@ -172,11 +177,10 @@ void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
                 return;
             if (ExcludedFolder(d)) // 116
                 continue;
-            const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d);
+            const QList<DirectoryEntry> entries =
+                m_fileSystem.ListFolder(d, ListedEntries::Folders);
             for (const DirectoryEntry& sub : entries) { // 118
-                if (!sub.isFolder)
-                    continue;
-                if (!Yield()) // 120
+                if (!Yield())                           // 120
                     return;
                 const QString& nm = sub.name;                 // 122
                 if (QFile::encodeName(nm).size() > NameLimit) // 124

@@ -35,6 +35,7 @@ public:
     static bool HasUnsafeCharacters(const QString& name);
     // "*" any run of characters, "?" any one; "*.*" is every name, dot or not.
     static bool MatchesWildcard(const QString& name, const QString& pattern);
+    static bool MatchesFolded(const QString& name, const QString& foldedPattern);
 
 private:
     bool Yield();

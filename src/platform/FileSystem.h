@@ -22,8 +22,11 @@ inline constexpr quint32 ReparsePoint = 1024; // a symbolic link
 struct DirectoryEntry {
     QString name;
     bool isFolder = false; // the entry or, for a link, what it points to
+    bool isFile = false;   // a regular file, or a link to one
     bool isLink = false;
 };
+
+enum class ListedEntries { All, Folders, Files };
 
 // The file system as the program's logic sees it. Paths use the native separator.
 class FileSystem {
@@ -34,13 +37,15 @@ public:
     virtual std::optional<QDateTime> LastModified(const QString& path) const = 0;
     // The attribute bits, or nothing when the path cannot be read.
     virtual std::optional<quint32> Attributes(const QString& path) const = 0;
-    // True for an existing regular file that could be opened (links followed); false for
-    // folders, missing paths and names that cannot be used.
+    // True for an existing regular file (links followed); false for folders, missing paths
+    // and names that cannot be used.
     virtual bool IsOpenableFile(const QString& path) const = 0;
     // The entries of a folder, "." and ".." left out, names sorted without regard to case
     // (ties by their bytes). Names that cannot be written as text are left out too. Throws
     // Failure 70 when the listing is refused and 76 when the folder is not there.
-    virtual QList<DirectoryEntry> ListFolder(const QString& folder) const = 0;
+    // Folders counts links to folders; Files counts regular files and links to them.
+    virtual QList<DirectoryEntry> ListFolder(const QString& folder,
+                                             ListedEntries which = ListedEntries::All) const = 0;
 };
 
 } // namespace dravenholt

@@ -28,13 +28,13 @@ public:
         return m_real.Attributes(path);
     }
     bool IsOpenableFile(const QString& path) const override { return m_real.IsOpenableFile(path); }
-    QList<DirectoryEntry> ListFolder(const QString& folder) const override
+    QList<DirectoryEntry> ListFolder(const QString& folder, ListedEntries which) const override
     {
         if (refused.contains(folder))
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         if (gone.contains(folder))
             throw Failure(FailureCode::PathNotFound, QStringLiteral("Path not found"));
-        return m_real.ListFolder(folder);
+        return m_real.ListFolder(folder, which);
     }
 
     QStringList refused;

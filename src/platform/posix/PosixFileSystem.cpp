@@ -54,8 +54,9 @@ std::optional<quint32> PosixFileSystem::Attributes(const QString& path) const
     quint32 attributes = 0;
     if (S_ISLNK(link.st_mode))
         attributes |= FileAttribute::ReparsePoint;
+    // Only a link needs a second look, at what it points to.
     struct stat target {};
-    const bool resolved = ::stat(native->constData(), &target) == 0;
+    const bool resolved = S_ISLNK(link.st_mode) && ::stat(native->constData(), &target) == 0;
     const struct stat& info = resolved ? target : link;
     if (S_ISDIR(info.st_mode))
         attributes |= FileAttribute::Directory;
@@ -74,18 +75,10 @@ bool PosixFileSystem::IsOpenableFile(const QString& path) const
     if (!native)
         return false;
     struct stat info {};
-    if (::stat(native->constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    // Opened without reading, as a test that the name really leads somewhere usable; O_PATH
-    // needs no read right, like an open that asks for no access.
-    const int descriptor = ::open(native->constData(), O_PATH | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    ::close(descriptor);
-    return true;
+    return ::stat(native->constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder) const
+QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedEntries which) const
 {
     const auto native = NativePath(folder);
     if (!native)
@@ -96,46 +89,62 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder) const
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         throw Failure(FailureCode::PathNotFound, QStringLiteral("Path not found"));
     }
-    struct Named {
+    struct Listed {
+        QString folded; // the sort key, made once
         QByteArray bytes;
         DirectoryEntry entry;
     };
-    std::vector<Named> found;
+    std::vector<Listed> found;
     const int dirDescriptor = ::dirfd(dir.get());
-    errno = 0;
     while (const dirent* item = ::readdir(dir.get())) {
-        const QByteArray bytes(item->d_name);
-        if (bytes == "." || bytes == "..")
+        const char* raw = item->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
             continue;
-        const QString name = QFile::decodeName(bytes);
-        if (QFile::encodeName(name) != bytes)
-            continue; // not valid in the file system's encoding: no path could name it
         // The listing's own type saves a stat per entry; file systems that do not give it, and
         // links, are asked.
         unsigned char type = item->d_type;
         if (type == DT_UNKNOWN) {
             struct stat link {};
-            if (::fstatat(dirDescriptor, item->d_name, &link, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(dirDescriptor, raw, &link, AT_SYMLINK_NOFOLLOW) != 0)
                 continue; // gone since the listing began
-            type = S_ISLNK(link.st_mode) ? DT_LNK : S_ISDIR(link.st_mode) ? DT_DIR : DT_REG;
+            type = S_ISLNK(link.st_mode)   ? DT_LNK
+                   : S_ISDIR(link.st_mode) ? DT_DIR
+                   : S_ISREG(link.st_mode) ? DT_REG
+                                           : DT_UNKNOWN;
         }
         DirectoryEntry entry;
-        entry.name = name;
         entry.isLink = type == DT_LNK;
-        struct stat target {};
-        entry.isFolder = entry.isLink ? ::fstatat(dirDescriptor, item->d_name, &target, 0) == 0 &&
-                                            S_ISDIR(target.st_mode)
-                                      : type == DT_DIR;
-        found.push_back({bytes, entry});
+        if (entry.isLink) {
+            struct stat target {};
+            const bool resolved = ::fstatat(dirDescriptor, raw, &target, 0) == 0;
+            entry.isFolder = resolved && S_ISDIR(target.st_mode);
+            entry.isFile = resolved && S_ISREG(target.st_mode);
+        } else {
+            entry.isFolder = type == DT_DIR;
+            entry.isFile = type == DT_REG;
+        }
+        if ((which == ListedEntries::Folders && !entry.isFolder) ||
+            (which == ListedEntries::Files && !entry.isFile))
+            continue;
+
+        const QByteArray bytes(raw);
+        bool ascii = true;
+        for (char c : bytes)
+            ascii = ascii && uchar(c) < 0x80;
+        entry.name = ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes);
+        if (!ascii && QFile::encodeName(entry.name) != bytes)
+            continue; // not valid in the file system's encoding: no path could name it
+        QString folded = ascii ? QString::fromLatin1(bytes.toLower()) : entry.name.toCaseFolded();
+        found.push_back({std::move(folded), bytes, std::move(entry)});
     }
-    std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) {
-        const int folded = a.entry.name.compare(b.entry.name, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a.bytes < b.bytes;
+    std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
+        const int order = a.folded.compare(b.folded);
+        return order != 0 ? order < 0 : a.bytes < b.bytes;
     });
     QList<DirectoryEntry> entries;
     entries.reserve(qsizetype(found.size()));
-    for (auto& named : found)
-        entries.append(std::move(named.entry));
+    for (auto& listed : found)
+        entries.append(std::move(listed.entry));
     return entries;
 }
 

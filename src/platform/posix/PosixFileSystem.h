@@ -9,7 +9,7 @@ public:
     std::optional<QDateTime> LastModified(const QString& path) const override;
     std::optional<quint32> Attributes(const QString& path) const override;
     bool IsOpenableFile(const QString& path) const override;
-    QList<DirectoryEntry> ListFolder(const QString& folder) const override;
+    QList<DirectoryEntry> ListFolder(const QString& folder, ListedEntries which) const override;
 };
 
 } // namespace dravenholt
