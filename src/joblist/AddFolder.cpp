@@ -127,9 +127,17 @@ QStringList AddFolder::ListFolderFiles(const QString& folder, const QString& pat
 {
     const QString base = folder.endsWith(Separator) ? folder : folder + Separator;
     QStringList names;
-    for (const DirectoryEntry& entry : m_fileSystem.ListFolder(base, ListedEntries::Files)) {
-        if (!entry.isFolder && MatchesWildcard(entry.name, pattern) &&
-            IsExistingFile(base + entry.name))
+    QList<DirectoryEntry> entries;
+    try {
+        entries = m_fileSystem.ListFolder(base, ListedEntries::Files);
+    } catch (const Failure&) {
+        return names; // a folder that is not there, or cannot be listed, has no files to give
+    }
+    // The listing already tells which entries are existing regular files (links followed),
+    // which is the existence test; asking again for each file would double the work.
+    const QString folded = pattern.toCaseFolded();
+    for (const DirectoryEntry& entry : std::as_const(entries)) {
+        if (entry.isFile && MatchesFolded(entry.name, folded))
             names.append(entry.name);
     }
     return names;

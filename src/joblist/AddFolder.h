@@ -28,7 +28,7 @@ public:
     // when the window was closed meanwhile.
     void GetSubDirectories2016(QStringList& folders, bool recurse);
     // The names of the files in folder (hidden ones too, never subfolders) that match the
-    // pattern without regard to case, in listing order.
+    // pattern without regard to case, in listing order; none for a missing or unlistable folder.
     QStringList ListFolderFiles(const QString& folder, const QString& pattern) const;
     bool IsExistingFile(const QString& path) const;
     bool IsFolder(const QString& path) const;

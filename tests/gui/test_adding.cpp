@@ -245,7 +245,8 @@ void AddingTest::addAllRemembersExtensionAndFolder()
 void AddingTest::cancelledPrompts()
 {
     Click("PushButton4");
-    QVERIFY(m_fixture->settings.values.isEmpty());
+    QVERIFY(!m_fixture->settings.values.contains(QStringLiteral("Extension")));
+    QVERIFY(!m_fixture->settings.values.contains(QStringLiteral("LastFolder")));
     m_fixture->dialogs.chosen.enqueue(QStringLiteral("txt"));
     Click("PushButton4"); // the folder chooser cancelled
     QCOMPARE(m_fixture->settings.values.value(QStringLiteral("Extension")), QStringLiteral("txt"));

@@ -12,16 +12,20 @@
 #include "platform/qt/QtComboBox.h"
 #include "platform/qt/QtListView.h"
 #include "platform/qt/QtProgressBar.h"
+#include "platform/qt/QtSkinFramework.h"
 #include "platform/qt/QtWindowCursor.h"
 #include "platform/qt/Twips.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterList.h"
+#include "shell/Appearance.h"
 #include "shell/CursorConventions.h"
 #include "shell/IsInstalled.h"
 #include "shell/PathExists.h"
+#include "shell/Samples.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -95,6 +99,11 @@ Form1::Form1(Form1Services services, QWidget* parent)
         AddAllFilesServices{*m_list, m_settings, m_services.dialogs, *m_cursor, *m_addFolder,
                             m_services.fileSystem, m_report, m_title, m_services.events});
     m_dropFiles = std::make_unique<DropFiles>(*m_list, *m_addFolder, m_services.fileSystem);
+    m_samples = std::make_unique<Samples>(
+        SampleServices{m_services.fileSystem, m_settings, m_services.dialogs, m_services.desktop,
+                       m_services.events, m_title, m_services.programFolder});
+    m_skin = std::make_unique<QtSkinFramework>(this);
+    connect(m_pushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
 
     connect(m_pushButton1, &QPushButton::clicked, this,
             [this] { m_addFiles->PushButton1_Click(); });
@@ -210,12 +219,23 @@ void Form1::CenterOnScreen()
 void Form1::Form_Load()
 {
     Trap trap(m_report, Tags::FormLoad());
+    trap.Run(100,
+             [&] { ApplySkin(m_services.fileSystem, m_services.programFolder, *this, *m_skin); });
     QString handCursor;
     if (trap.Test(104, [&] {
             handCursor = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
             return PathExists(m_services.fileSystem, handCursor);
         }))
         trap.Run(106, [&] { m_cursor->LoadCustomPicture(handCursor); });
+    // The sample list is recorded while none is stored: an empty folder leaves it empty, so it
+    // is recorded again at every start.
+    const auto noSnapshot = [&] {
+        return m_settings.ReadSetting(SettingKeys::Snapshot(), QString()).isEmpty();
+    };
+    if (trap.Test(108, noSnapshot))
+        trap.Run(108, [&] { m_samples->RecordSampleFiles(*m_addFolder); });
+    if (trap.Test(124, noSnapshot))
+        trap.Run(124, [&] { m_samples->RecordSampleFiles(*m_addFolder); });
     trap.Run(126, [&] { setWindowTitle(ProductName()); });
     trap.Run(126, [&] { setWindowIcon(ProgramIcon()); });
     trap.Run(126, [&] { SetApplicationTitle(); });
@@ -241,6 +261,23 @@ template <typename Body> void Form1::Untrapped(const char* handler, Body&& body)
             QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)),
             Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())), 0);
     }
+}
+
+void Form1::UseButtonFaceColour()
+{
+    // The frame is the window's one control of the kinds that take the colour.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame1)}) {
+        QPalette look = widget->palette();
+        look.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+        widget->setPalette(look);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+void Form1::PushButton7_Click()
+{
+    Trap trap(m_report, Tags::PushButton7Click());
+    trap.Run(100, [&] { m_samples->LoadSampleFiles(*m_list); });
 }
 
 void Form1::Combo1_Click()

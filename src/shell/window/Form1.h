@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SkinFramework.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 #include "shell/Settings.h"
@@ -27,6 +28,8 @@ class AddAllFiles;
 class AddFiles;
 class AddFolder;
 class DropFiles;
+class QtSkinFramework;
+class Samples;
 class PointerPosition;
 class PrintRun;
 class Reordering;
@@ -55,7 +58,7 @@ struct Form1Services {
 
 // The program's one window: it builds the controls and hands each control's events to its
 // command.
-class Form1 final : public QWidget {
+class Form1 final : public QWidget, public WindowLook {
     Q_OBJECT
 public:
     explicit Form1(Form1Services services, QWidget* parent = nullptr);
@@ -65,6 +68,8 @@ public:
     void Form_Load();
     void SetApplicationTitle();
 
+    void UseButtonFaceColour() override;
+    void PushButton7_Click();
     void Combo1_Click();
     void PushButton2_Click();
 
@@ -117,6 +122,8 @@ private:
     std::unique_ptr<AddFiles> m_addFiles;
     std::unique_ptr<AddAllFiles> m_addAllFiles;
     std::unique_ptr<DropFiles> m_dropFiles;
+    std::unique_ptr<Samples> m_samples;
+    std::unique_ptr<QtSkinFramework> m_skin;
     bool m_endRequested = false;
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace dravenholt {
+
+// The skin component: a skin file loaded, options set, then applied to the main window.
+class SkinFramework {
+public:
+    virtual ~SkinFramework() = default;
+
+    // Throws Failure when the file cannot be read as a skin.
+    virtual void LoadSkin(const QString& path, const QString& ini) = 0;
+    virtual qint32 ApplyOptions() const = 0;
+    // Bit 0: the skin reaches the window's controls, not only its background.
+    virtual void SetApplyOptions(qint32 options) = 0;
+    // The program's boxes and dialogs wear the skin too.
+    virtual void SetSkinDialogs(bool on) = 0;
+    // Tooltips wear the skin too.
+    virtual void SetSkinTooltips(bool on) = 0;
+    virtual void ApplyWindow() = 0;
+};
+
+// The main window's own colours, for a skin to blend with.
+class WindowLook {
+public:
+    virtual ~WindowLook() = default;
+
+    // The button-face colour on the window and on its frames and labels.
+    virtual void UseButtonFaceColour() = 0;
+};
+
+} // namespace dravenholt

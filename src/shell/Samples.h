@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace dravenholt {
+
+class AddFolder;
+class ApplicationTitle;
+class Desktop;
+class Dialogs;
+class EventPump;
+class FileSystem;
+class ListView;
+class Settings;
+
+inline QString SampleKey()
+{
+    return QStringLiteral("quillmer");
+}
+
+// A text's UTF-8 bytes, each shifted by the key's next letter and kept as the character of
+// that code (1 to 255): plain ASCII comes out exactly as the stored form has always been,
+// and every path survives the way back. Lets the window handle its events after each
+// character when given events.
+QString ScrambleText(const QString& text, const QString& key, EventPump* events = nullptr);
+QString UnscrambleText(const QString& text, const QString& key, EventPump* events = nullptr);
+
+struct SampleServices {
+    const FileSystem& fileSystem;
+    Settings& settings;
+    Dialogs& dialogs;
+    Desktop& desktop;
+    EventPump& events;
+    const ApplicationTitle& title;
+    QString programFolder;
+};
+
+// The spreadsheets delivered in the program's Samples folder.
+class Samples final {
+public:
+    static QString OpenFolderQuestion()
+    {
+        return QStringLiteral(
+            "Would you like this software to open the folder where these sample files are stored "
+            "(so that you can view them before working with them)?");
+    }
+
+    explicit Samples(SampleServices services);
+
+    QString SampleFolder() const { return m_services.programFolder + QStringLiteral("/Samples"); }
+    // Stores the scrambled list of the files the Samples folder holds now. No trap of its own.
+    void RecordSampleFiles(AddFolder& folders);
+    // Appends every recorded file that still exists and is not in the list yet, then offers to
+    // open the Samples folder. No trap of its own.
+    void LoadSampleFiles(ListView& list);
+
+private:
+    SampleServices m_services;
+};
+
+} // namespace dravenholt
