@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QMap>
+#include <QStringList>
 
 namespace dravenholt {
 
@@ -20,9 +21,11 @@ public:
         if (refuseWrites)
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         values.insert(key, value);
+        writes << key;
     }
 
     QMap<QString, QString> values;
+    QStringList writes;
     bool refuseWrites = false;
 };
 
