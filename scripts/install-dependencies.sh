@@ -15,7 +15,7 @@ packages=(
     qt6-qpa-plugins libqt6gui6 fonts-liberation
     # tests: a private CUPS scheduler, pdftotext to read back what reached a queue, and a real
     # X server without a screen
-    cups-daemon poppler-utils xvfb xauth
+    cups-daemon poppler-utils xvfb xauth desktop-file-utils procps
 )
 
 missing=()

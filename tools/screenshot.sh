@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# tools/screenshot.sh OUT.png: starts the built program on a private Xvfb screen and saves what
-# that screen shows. Uses the program's real settings of the current user.
+# tools/screenshot.sh OUT.png [PROGRAM_FOLDER]: the window with the sample files loaded, as it
+# looks on a private Xvfb screen, with settings of its own (the user's are not touched).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-screenshot.png}")
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    build/program/dravenholt & program=$!
-    sleep 3
-    build/tools/grab/dravenholt-grab "$0"
-    kill $program' "$out"
+folder=$(realpath "${2:-build/program}")
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+XDG_CONFIG_HOME=$settings xvfb-run -a -s "-screen 0 1024x768x24" \
+    build/tools/screenshot/dravenholt-screenshot "$out" "$folder"
 echo "$out"

@@ -1,5 +1,6 @@
 #include "platform/cups/CupsPrinters.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/QuitOnTermination.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("dravenholt"));
+    QuitOnTerminationSignals();
 
     QtSettingsStore settings(Settings::ApplicationName(), Settings::SectionName());
     QtDialogs dialogs;

@@ -16,7 +16,7 @@ struct UnoOptions {
     std::function<QString()> systemDefaultPrinter;
 };
 
-// The defaults for this user: profile under the cache folder, pipe named after the user.
+// The defaults for this user: the profile under the cache folder, a pipe of its own.
 UnoOptions DefaultUnoOptions();
 
 } // namespace dravenholt

@@ -1,0 +1,90 @@
+// dravenholt-screenshot OUT.png [PROGRAM_FOLDER]: opens the real window as the program does,
+// loads the sample files with "Load Sample/Example Files", selects the second entry and saves
+// the window as a picture. The question about opening the sample folder is answered No.
+#include "platform/ListView.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtPointerPosition.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtSleeper.h"
+#include "platform/uno/ModuleAutomation.h"
+#include "shell/Settings.h"
+#include "shell/window/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace dravenholt;
+
+namespace {
+
+class NoToQuestions final : public Dialogs {
+public:
+    MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
+                              MessageIcon icon) override
+    {
+        if (buttons == MessageButtons::YesNo)
+            return MessageAnswer::No;
+        return m_real.ShowMessage(text, title, buttons, icon);
+    }
+    QString OpenFiles(const QString& title, const QString& filter, int capacity) override
+    {
+        return m_real.OpenFiles(title, filter, capacity);
+    }
+    QString InputBox(const QString& prompt, const QString& title, const QString& answer) override
+    {
+        return m_real.InputBox(prompt, title, answer);
+    }
+    QString ChooseFolder(const QString& title, const QString& start) override
+    {
+        return m_real.ChooseFolder(title, start);
+    }
+
+private:
+    QtDialogs m_real;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const QString programFolder =
+        argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath()
+                 : QCoreApplication::applicationDirPath() + QStringLiteral("/../../program");
+
+    QtSettingsStore settings(Settings::ApplicationName(), Settings::SectionName());
+    NoToQuestions dialogs;
+    PosixFileSystem fileSystem;
+    QtDesktop desktop;
+    QtEventPump events;
+    QtSleeper sleeper;
+    CupsPrinters printers;
+    QtPointerPosition pointer;
+    ModuleAutomation automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
+                                DefaultUnoOptions());
+    Form1 form({settings, dialogs, fileSystem, desktop, events, automation, printers, sleeper,
+                pointer, programFolder});
+    form.Form_Load();
+    if (form.EndRequested())
+        return 1;
+    form.show();
+    QTimer::singleShot(500, &form, [&] {
+        form.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
+        form.JobList().SelectEntry(2);
+        form.JobList().FocusList();
+        QTimer::singleShot(300, &form, [&] {
+            const bool saved = form.grab().save(out);
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    return QApplication::exec();
+}
