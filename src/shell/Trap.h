@@ -33,6 +33,10 @@ public:
             Report(failure);
         } catch (const std::exception& failure) {
             Report(Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())));
+        } catch (...) {
+            // Whatever else a component throws is still a failure of this statement, never
+            // the end of the program.
+            Report(Failure(FailureCode::Unexpected, QStringLiteral("Unexpected failure")));
         }
         return false;
     }

@@ -4,14 +4,22 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace dravenholt {
 
 // Records each wait and returns at once.
 class FakeSleeper final : public Sleeper {
 public:
-    void Sleep(int milliseconds) override { waits << milliseconds; }
+    void Sleep(int milliseconds) override
+    {
+        waits << milliseconds;
+        if (onSleep)
+            onSleep(int(waits.size()));
+    }
 
     QList<int> waits;
+    std::function<void(int)> onSleep;
 };
 
 } // namespace dravenholt

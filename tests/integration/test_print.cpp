@@ -4,6 +4,7 @@
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
 #include "helpers/CupsHarness.h"
+#include "helpers/OfficeProcesses.h"
 #include "helpers/Spreadsheets.h"
 #include "platform/ListView.h"
 #include "platform/cups/CupsPrinters.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace dravenholt;
@@ -38,6 +40,7 @@ private Q_SLOTS:
 
     void printsOnTheChosenPrinterInListOrder();
     void corruptFileInTheMiddlePrintsNothing();
+    void officeKilledDuringRunIsStartedAgain();
     void stoppedCupsIsReportedAtStartUp();
 
 private:
@@ -51,6 +54,7 @@ private:
     CupsPrinters m_printers;
     std::unique_ptr<ModuleAutomation> m_automation;
     QStringList m_markers;
+    QString m_pipe;
     QStringList m_spreadsheets;
 
     FakeSettingsStore m_settings;
@@ -78,6 +82,7 @@ void PrintTest::initTestCase()
     UnoOptions options = DefaultUnoOptions();
     options.profileFolder = m_files.filePath(QStringLiteral("profile"));
     options.pipeName = QStringLiteral("dravenholt-print-test-%1").arg(::getpid());
+    m_pipe = options.pipeName;
     options.systemDefaultPrinter = [this] { return m_printers.DefaultPrinter(); };
     m_automation = std::make_unique<ModuleAutomation>(
         qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
@@ -105,6 +110,7 @@ void PrintTest::init()
     m_settings.values.clear();
     m_dialogs.messages.clear();
     m_sleeper.waits.clear();
+    m_sleeper.onSleep = nullptr;
     m_printers.SetDefaultPrinter(QStringLiteral("Alpha"));
 }
 
@@ -200,6 +206,35 @@ void PrintTest::corruptFileInTheMiddlePrintsNothing()
     QVERIFY2(reported.contains(QStringLiteral("128")) && reported.contains(QStringLiteral("136")),
              qPrintable(reported.join(QLatin1Char(','))));
     QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+void PrintTest::officeKilledDuringRunIsStartedAgain()
+{
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    // During the wait after the first print request the office dies.
+    m_sleeper.onSleep = [this](int wait) {
+        if (wait == 1) {
+            for (pid_t pid : OfficeProcessesOnPipe(m_pipe))
+                ::kill(pid, SIGKILL);
+            QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(m_pipe).isEmpty(), 10000);
+        }
+    };
+    Print({m_spreadsheets[0], m_spreadsheets[1], m_spreadsheets[2]});
+
+    // The first file's close is reported; the next files go to a new office and print.
+    QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
+    QStringList reported;
+    for (const auto& message : m_dialogs.messages)
+        reported << message.text.section(QStringLiteral(" at line "), 1)
+                        .section(QStringLiteral("\r\r"), 0, 0);
+    QVERIFY2(reported.contains(QStringLiteral("140")), qPrintable(reported.join(QLatin1Char(','))));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
+    const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
+    QVERIFY(texts.last().contains(m_markers[2]));
+    QVERIFY(texts.at(texts.size() - 2).contains(m_markers[1]));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
 }
 

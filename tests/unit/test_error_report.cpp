@@ -201,8 +201,10 @@ void ErrorReportTest::foreignExceptionIsReportedToo()
     ErrorReport report(m_dialogs, m_title);
     Trap trap(report, Tags::PushButton1Click());
     trap.Run(112, [] { throw std::runtime_error("bad thing"); });
-    QCOMPARE(m_dialogs.messages.size(), 1);
+    trap.Run(114, [] { throw 42; }); // a component's own exception type
+    QCOMPARE(m_dialogs.messages.size(), 2);
     QVERIFY(m_dialogs.messages.first().text.startsWith(QStringLiteral("bad thing\r\n")));
+    QVERIFY(m_dialogs.messages.last().text.contains(QStringLiteral("at line 114")));
 }
 
 QTEST_GUILESS_MAIN(ErrorReportTest)

@@ -250,17 +250,10 @@ void Form1::Form_Load()
 
 template <typename Body> void Form1::Untrapped(const char* handler, Body&& body)
 {
-    try {
-        body();
-    } catch (const Failure& failure) {
-        m_report.ReportError(
-            QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)), failure,
-            0);
-    } catch (const std::exception& failure) {
-        m_report.ReportError(
-            QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)),
-            Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())), 0);
-    }
+    // The handler has no numbered statements: a failure is reported at line 0.
+    Trap trap(m_report,
+              QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)));
+    trap.Run(0, std::forward<Body>(body));
 }
 
 void Form1::UseButtonFaceColour()
