@@ -19,6 +19,19 @@ MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title
 
 namespace dravenholt {
 
+QStringList FakeDialogs::Lines() const
+{
+    QStringList lines;
+    for (const Message& message : messages) {
+        if (message.title == QStringLiteral("Application Error"))
+            lines << message.text.section(QStringLiteral(" at line "), 1)
+                         .section(QStringLiteral("\r\r"), 0, 0);
+        else
+            lines << message.text;
+    }
+    return lines;
+}
+
 QString FakeDialogs::OpenFiles(const QString& title, const QString& filter, int capacity)
 {
     requests.append({QStringLiteral("open"), title, filter, QString(), capacity});

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,10 @@ public:
     QQueue<QString> chosen;
     // Set to make the open-file chooser fail as it does when its buffer is too small.
     bool overflow = false;
+    // Each box as a line: an error report as the number of the statement it names, any other
+    // box as its text.
+    QStringList Lines() const;
+
     QList<Message> messages;
     QQueue<MessageAnswer> answers;
     std::function<void(const Message&)> onMessage;

@@ -61,18 +61,7 @@ struct FormFixture {
     }
 
     // Layout A reports as "<statement>" and every other box as its text.
-    QStringList Boxes() const
-    {
-        QStringList lines;
-        for (const auto& message : dialogs.messages) {
-            if (message.title == QStringLiteral("Application Error"))
-                lines << message.text.section(QStringLiteral(" at line "), 1)
-                             .section(QStringLiteral("\r\r"), 0, 0);
-            else
-                lines << message.text;
-        }
-        return lines;
-    }
+    QStringList Boxes() const { return dialogs.Lines(); }
 };
 
 } // namespace dravenholt::testing

@@ -13,6 +13,17 @@ inline Variant Text(const QString& text)
     return Variant::FromText(text);
 }
 
+// Cell A1 of a spreadsheet document's first sheet.
+inline ObjectRef CellA1(const ObjectRef& document)
+{
+    const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
+    const ObjectRef sheet =
+        sheets->Call(QStringLiteral("getByIndex"), {Variant::FromInt32(0)}).ToObject();
+    return sheet
+        ->Call(QStringLiteral("getCellByPosition"), {Variant::FromInt32(0), Variant::FromInt32(0)})
+        .ToObject();
+}
+
 // Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text.
 inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker)
 {
@@ -34,13 +45,7 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
                    {Text(QStringLiteral("private:factory/scalc")), Text(QStringLiteral("_blank")),
                     Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
             .ToObject();
-    const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
-    const ObjectRef sheet =
-        sheets->Call(QStringLiteral("getByIndex"), {Variant::FromInt32(0)}).ToObject();
-    const ObjectRef cell = sheet
-                               ->Call(QStringLiteral("getCellByPosition"),
-                                      {Variant::FromInt32(0), Variant::FromInt32(0)})
-                               .ToObject();
+    const ObjectRef cell = CellA1(document);
     cell->Call(QStringLiteral("setString"), {Text(marker)});
     document->Call(
         QStringLiteral("storeToURL"),
@@ -51,14 +56,7 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
 // The text of cell A1 of a loaded spreadsheet.
 inline QString FirstCell(const ObjectRef& document)
 {
-    const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
-    const ObjectRef sheet =
-        sheets->Call(QStringLiteral("getByIndex"), {Variant::FromInt32(0)}).ToObject();
-    const ObjectRef cell = sheet
-                               ->Call(QStringLiteral("getCellByPosition"),
-                                      {Variant::FromInt32(0), Variant::FromInt32(0)})
-                               .ToObject();
-    return cell->Call(QStringLiteral("getString"), {}).ToText();
+    return CellA1(document)->Call(QStringLiteral("getString"), {}).ToText();
 }
 
 } // namespace dravenholt::testing

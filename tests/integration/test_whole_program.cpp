@@ -1,16 +1,7 @@
+#include "app/RealServices.h"
 #include "helpers/CupsHarness.h"
 #include "helpers/Spreadsheets.h"
 #include "platform/ListView.h"
-#include "platform/cups/CupsPrinters.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/qt/QtDesktop.h"
-#include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtPointerPosition.h"
-#include "platform/qt/QtSettingsStore.h"
-#include "platform/qt/QtSleeper.h"
-#include "platform/uno/ModuleAutomation.h"
-#include "shell/Settings.h"
 #include "shell/window/Form1.h"
 
 #include <QApplication>
@@ -118,20 +109,9 @@ void WholeProgramTest::cleanupTestCase()
 
 void WholeProgramTest::typicalRun()
 {
-    QtSettingsStore settings(Settings::ApplicationName(), Settings::SectionName());
-    QtDialogs dialogs;
-    PosixFileSystem fileSystem;
-    QtDesktop desktop;
-    QtEventPump events;
-    QtSleeper sleeper;
-    CupsPrinters printers;
-    QtPointerPosition pointer;
-    UnoOptions office = DefaultUnoOptions();
-    office.systemDefaultPrinter = [&printers] { return printers.DefaultPrinter(); };
-    ModuleAutomation automation(m_program + QStringLiteral("/dravenholt-uno.so"), office);
-    m_form =
-        std::make_unique<Form1>(Form1Services{settings, dialogs, fileSystem, desktop, events,
-                                              automation, printers, sleeper, pointer, m_program});
+    RealServices services(m_program);
+    CupsPrinters& printers = services.Printers();
+    m_form = std::make_unique<Form1>(services.ForWindow());
     m_form->Form_Load();
     QVERIFY(!m_form->EndRequested());
     m_form->show();

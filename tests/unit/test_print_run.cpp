@@ -100,15 +100,7 @@ void PrintRunTest::Fill(int count)
 
 QStringList PrintRunTest::ReportedLines() const
 {
-    QStringList lines;
-    for (const auto& message : m_dialogs.messages) {
-        if (message.title == QStringLiteral("Application Error"))
-            lines << message.text.section(QStringLiteral(" at line "), 1)
-                         .section(QStringLiteral("\r\r"), 0, 0);
-        else
-            lines << message.text;
-    }
-    return lines;
+    return m_dialogs.Lines();
 }
 
 QStringList PrintRunTest::Loads() const

@@ -1,18 +1,10 @@
 // dravenholt-screenshot OUT.png [PROGRAM_FOLDER]: opens the real window as the program does,
 // loads the sample files with "Load Sample/Example Files", selects the second entry and saves
 // the window as a picture. The question about opening the sample folder is answered No.
+#include "app/RealServices.h"
 #include "platform/ListView.h"
-#include "platform/cups/CupsPrinters.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/qt/QtDesktop.h"
+
 #include "platform/qt/QtDialogs.h"
-#include "platform/qt/QtEventPump.h"
-#include "platform/qt/QtPointerPosition.h"
-#include "platform/qt/QtSettingsStore.h"
-#include "platform/qt/QtSleeper.h"
-#include "platform/uno/ModuleAutomation.h"
-#include "shell/Settings.h"
-#include "shell/window/Form1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,18 +53,9 @@ int main(int argc, char* argv[])
         argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath()
                  : QCoreApplication::applicationDirPath() + QStringLiteral("/../../program");
 
-    QtSettingsStore settings(Settings::ApplicationName(), Settings::SectionName());
+    RealServices services(programFolder);
     NoToQuestions dialogs;
-    PosixFileSystem fileSystem;
-    QtDesktop desktop;
-    QtEventPump events;
-    QtSleeper sleeper;
-    CupsPrinters printers;
-    QtPointerPosition pointer;
-    ModuleAutomation automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
-                                DefaultUnoOptions());
-    Form1 form({settings, dialogs, fileSystem, desktop, events, automation, printers, sleeper,
-                pointer, programFolder});
+    Form1 form(services.ForWindow(&dialogs));
     form.Form_Load();
     if (form.EndRequested())
         return 1;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/cups/CupsPrinters.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtPointerPosition.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtSleeper.h"
+#include "platform/uno/ModuleAutomation.h"
+#include "shell/window/Form1.h"
+
+namespace dravenholt {
+
+// Every real adapter the program runs with, for the window in the given program folder. The
+// office follows the CUPS default: it is restarted when that moved since it started.
+class RealServices final {
+public:
+    explicit RealServices(const QString& programFolder);
+
+    // The services for the window; dialogs may be replaced, as a tool that answers them does.
+    Form1Services ForWindow(Dialogs* dialogs = nullptr);
+
+    CupsPrinters& Printers() { return m_printers; }
+
+private:
+    QString m_programFolder;
+    QtSettingsStore m_settings;
+    QtDialogs m_dialogs;
+    PosixFileSystem m_fileSystem;
+    QtDesktop m_desktop;
+    QtEventPump m_events;
+    QtSleeper m_sleeper;
+    CupsPrinters m_printers;
+    QtPointerPosition m_pointer;
+    ModuleAutomation m_automation;
+};
+
+} // namespace dravenholt
