@@ -13,9 +13,9 @@ packages=(
     libcups2-dev cups-client
     # run: the X11 platform plugin, image readers for the cursor files, Arial's metric twin
     qt6-qpa-plugins libqt6gui6 fonts-liberation
-    # tests: a private CUPS scheduler, pdftotext to read back what reached a queue, and a real
-    # X server without a screen
-    cups-daemon poppler-utils xvfb xauth desktop-file-utils procps
+    # tests: a private CUPS scheduler, pdftotext to read back what reached a queue, a real X
+    # server without a screen and xdotool to work the window there
+    cups-daemon poppler-utils xvfb xauth xdotool desktop-file-utils procps
 )
 
 missing=()

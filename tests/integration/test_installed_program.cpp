@@ -1,0 +1,230 @@
+#include "helpers/CupsHarness.h"
+#include "helpers/Spreadsheets.h"
+#include "platform/cups/CupsPrinters.h"
+#include "platform/uno/ModuleAutomation.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <optional>
+
+using namespace dravenholt;
+using namespace dravenholt::testing;
+
+// The installed program, started as its own process on an X server and worked with the
+// pointer and the keyboard as a user would (xdotool), printing onto a private cupsd.
+class InstalledProgramTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void typicalRun();
+
+private:
+    QString Xdo(const QStringList& arguments) const;
+    // A newly shown window whose title matches, other than those already known.
+    QString WaitForWindow(const QString& title, int timeoutMs);
+    QPoint Origin(const QString& window) const;
+    void ClickAt(const QString& window, int x, int y) const;
+    void PointAt(const QString& window) const;
+
+    std::optional<CupsHarness> m_cups;
+    QTemporaryDir m_dir;
+    QString m_prefix;
+    QStringList m_known;
+    QProcess m_program;
+};
+
+QString InstalledProgramTest::Xdo(const QStringList& arguments) const
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+QString InstalledProgramTest::WaitForWindow(const QString& title, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QStringList windows = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), title})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            if (!m_known.contains(window)) {
+                m_known << window;
+                QThread::msleep(300); // let it take its place and its focus
+                return window;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+QPoint InstalledProgramTest::Origin(const QString& window) const
+{
+    QPoint origin;
+    for (const QString& line :
+         Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+             .split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("X=")))
+            origin.setX(line.mid(2).toInt());
+        else if (line.startsWith(QStringLiteral("Y=")))
+            origin.setY(line.mid(2).toInt());
+    }
+    return origin;
+}
+
+void InstalledProgramTest::ClickAt(const QString& window, int x, int y) const
+{
+    const QPoint at = Origin(window) + QPoint(x, y);
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(300);
+}
+
+// Keys go to the window under the pointer: there is no window manager to give focus.
+void InstalledProgramTest::PointAt(const QString& window) const
+{
+    const QPoint at = Origin(window) + QPoint(60, 60);
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QThread::msleep(200);
+}
+
+void InstalledProgramTest::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server (run under xvfb-run)");
+    m_cups.emplace();
+    QVERIFY2(m_cups->Start().isEmpty(), "no private cupsd");
+    m_cups->AddQueue(QStringLiteral("Alpha"));
+    m_cups->AddQueue(QStringLiteral("Beta"));
+    m_cups->SetDefault(QStringLiteral("Alpha"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
+
+    QProcess install;
+    m_prefix = m_dir.filePath(QStringLiteral("prefix"));
+    install.start(QStringLiteral("cmake"),
+                  {QStringLiteral("--install"), QStringLiteral(DRAVENHOLT_BUILD_DIR),
+                   QStringLiteral("--prefix"), m_prefix});
+    QVERIFY(install.waitForFinished(120000) && install.exitCode() == 0);
+
+    UnoOptions maker = DefaultUnoOptions();
+    maker.profileFolder = m_dir.filePath(QStringLiteral("maker-profile"));
+    maker.pipeName = QStringLiteral("dravenholt-maker-%1").arg(QCoreApplication::applicationPid());
+    ModuleAutomation office(m_prefix + QStringLiteral("/lib/dravenholt/dravenholt-uno.so"), maker);
+    MakeSpreadsheet(office, m_dir.filePath(QStringLiteral("My Files/Budget.ods")),
+                    QStringLiteral("MARKER-BUDGET"));
+    MakeSpreadsheet(office, m_dir.filePath(QStringLiteral("Reports/2026/March.ods")),
+                    QStringLiteral("MARKER-MARCH"));
+    MakeSpreadsheet(office, m_dir.filePath(QStringLiteral("Reports/April.ods")),
+                    QStringLiteral("MARKER-APRIL"));
+}
+
+void InstalledProgramTest::cleanupTestCase()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished(10000);
+    }
+    m_cups.reset();
+}
+
+void InstalledProgramTest::typicalRun()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_program.setProcessEnvironment(environment);
+    m_program.setWorkingDirectory(m_dir.path());
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.start(m_prefix + QStringLiteral("/bin/dravenholt"), {});
+    QVERIFY(m_program.waitForStarted(10000));
+
+    const QString main = WaitForWindow(QStringLiteral("^Dravenholt$"), 60000);
+    QVERIFY2(!main.isEmpty(), "the window did not show");
+
+    // The samples; the offer to open their folder is declined with Escape.
+    ClickAt(main, 400, 231);
+    const QString question = WaitForWindow(QStringLiteral("^Dravenholt$"), 10000);
+    QVERIFY(!question.isEmpty());
+    PointAt(question);
+    Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+
+    // One file typed into the file chooser.
+    ClickAt(main, 136, 197);
+    const QString chooser = WaitForWindow(QStringLiteral("^Add File\\(s\\) - Hold Ctrl"), 10000);
+    QVERIFY(!chooser.isEmpty());
+    PointAt(chooser);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+         m_dir.filePath(QStringLiteral("My Files/Budget.ods"))});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(500);
+
+    // A folder through "Add All Calc Files In Folder", accepting the offered "ods".
+    ClickAt(main, 400, 197);
+    const QString prompt = WaitForWindow(QStringLiteral("^Dravenholt$"), 10000);
+    QVERIFY(!prompt.isEmpty());
+    PointAt(prompt);
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    const QString folders = WaitForWindow(QStringLiteral("^Please select folder:"), 10000);
+    QVERIFY(!folders.isEmpty());
+    PointAt(folders);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
+         m_dir.filePath(QStringLiteral("Reports"))});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(1000);
+
+    // The budget (fourth row) moved up to the top: first row clicked, Down three times, then
+    // Move Up three times.
+    ClickAt(main, 60, 34);
+    PointAt(main);
+    Xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+         QStringLiteral("Down")});
+    for (int i = 0; i < 3; ++i)
+        ClickAt(main, 500, 48);
+
+    // The second printer, from the list under "Select Printer".
+    ClickAt(main, 268, 279);
+    Xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    QThread::msleep(300);
+
+    ClickAt(main, 268, 323); // Start Printing
+    const QString done = WaitForWindow(QStringLiteral("^Dravenholt$"), 180000);
+    QVERIFY2(!done.isEmpty(), "no \"Done.\"");
+    PointAt(done);
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), 6, 120000));
+    const auto jobs = m_cups->Jobs(QStringLiteral("Beta"));
+    QCOMPARE(jobs.size(), 6);
+    const QStringList inOrder{QStringLiteral("MARKER-BUDGET"),
+                              QStringLiteral("Invoice No. 1047"),
+                              QStringLiteral("Quarterly Sales Summary 2026"),
+                              QStringLiteral("Riverside Line"),
+                              QStringLiteral("MARKER-APRIL"),
+                              QStringLiteral("MARKER-MARCH")};
+    QStringList texts;
+    for (const auto& job : jobs)
+        texts << PdfText(job.dataFile).simplified();
+    for (qsizetype i = 0; i < inOrder.size(); ++i)
+        QVERIFY2(texts.at(i).contains(inOrder.at(i)),
+                 qPrintable(QStringLiteral("job %1: %2").arg(i).arg(texts.at(i).left(80))));
+    QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
+    QCOMPARE(CupsPrinters().DefaultPrinter(), QStringLiteral("Alpha"));
+
+    // Ended as a logout ends it: cleanly.
+    m_program.terminate();
+    QVERIFY(m_program.waitForFinished(30000));
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(InstalledProgramTest)
+#include "test_installed_program.moc"
