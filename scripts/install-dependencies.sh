@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the office: its UNO SDK to build the automation module, and Calc to load and print
     libreoffice-dev libreoffice-core libreoffice-calc

@@ -154,10 +154,8 @@ void Office::Start()
     }
 }
 
-void Office::Terminate()
+void Office::EndThroughUno()
 {
-    if (!m_process)
-        return;
     try {
         if (Connected())
             css::frame::Desktop::create(m_remote)->terminate();
@@ -165,6 +163,13 @@ void Office::Terminate()
         // The office goes away during the call; that is the point.
     }
     m_remote.clear();
+}
+
+void Office::Terminate()
+{
+    if (!m_process)
+        return;
+    EndThroughUno();
     if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(15000)) {
         m_process->kill();
         m_process->waitForFinished(5000);
@@ -203,11 +208,7 @@ void Office::RestartWhenPrinterMoved()
     }
     if (!m_process) {
         // An office left on our pipe by an earlier run: end it through UNO, then start our own.
-        try {
-            css::frame::Desktop::create(m_remote)->terminate();
-        } catch (const css::uno::Exception&) {
-        }
-        m_remote.clear();
+        EndThroughUno();
         const QDeadlineTimer deadline(15000);
         while (TryConnect() && !deadline.hasExpired()) {
             m_remote.clear();

@@ -28,6 +28,7 @@ private:
     bool Connected();
     bool TryConnect();
     void Start();
+    void EndThroughUno();
     void Terminate();
     void RestartWhenPrinterMoved();
     QString SystemDefaultPrinter() const;
