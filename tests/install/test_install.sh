@@ -2,11 +2,17 @@
 # Installs the build under a temporary prefix, validates the desktop entry, and starts the
 # installed launcher from an unrelated folder: the program must find its folder and its office
 # module (so start-up passes the office check and starts the office), and end cleanly on SIGTERM,
-# taking the office it started with it.
+# taking the office it started with it. Run it under with-private-cups: start-up asks CUPS for
+# the printers.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
-cleanup() { pkill -KILL -f "UserInstallation=file://$work/" 2>/dev/null || true; rm -rf "$work"; }
+program=
+cleanup() {
+    [[ -z $program ]] || kill -KILL "$program" 2>/dev/null || true
+    pkill -KILL -f "UserInstallation=file://$work/" 2>/dev/null || true
+    rm -rf "$work"
+}
 trap cleanup EXIT
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
@@ -29,7 +35,7 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null \
-    || { echo "the installed program did not start its office"; exit 1; }
+    || { echo "the installed program did not start its office:"; cat "$work/out.log"; exit 1; }
 kill -TERM $program
 for _ in $(seq 300); do kill -0 $program 2> /dev/null || break; sleep 0.1; done
 if kill -0 $program 2> /dev/null; then echo "the program did not end on SIGTERM"; exit 1; fi

@@ -243,8 +243,10 @@ void PrintTest::stoppedCupsIsReportedAtStartUp()
     m_cups->Stop();
     OpenWindow();
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QVERIFY2(m_dialogs.messages.first().text.contains(QStringLiteral("Form_Load at line 132")),
-             qPrintable(m_dialogs.messages.first().text));
+    const QString text = m_dialogs.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The printing service (CUPS) cannot be reached: ")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Form_Load at line 132")), qPrintable(text));
     QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 0);
     QVERIFY(m_form->isVisible());
 }

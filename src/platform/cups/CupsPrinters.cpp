@@ -27,7 +27,12 @@ public:
         if (m_count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE &&
             status != IPP_STATUS_ERROR_NOT_FOUND) {
             cupsFreeDests(m_count, m_destinations);
-            throw Failure(qint32(status), QString::fromUtf8(cupsLastErrorString()));
+            QString description = QString::fromUtf8(cupsLastErrorString());
+            // CUPS names only the socket's errno ("Bad file descriptor"); say what is missing.
+            if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+                description =
+                    QStringLiteral("The printing service (CUPS) cannot be reached: ") + description;
+            throw Failure(qint32(status), description);
         }
     }
     ~Destinations() { cupsFreeDests(m_count, m_destinations); }
