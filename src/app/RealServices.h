@@ -23,6 +23,7 @@ public:
     Form1Services ForWindow(Dialogs* dialogs = nullptr);
 
     CupsPrinters& Printers() { return m_printers; }
+    QtDialogs& RealDialogs() { return m_dialogs; }
 
 private:
     QString m_programFolder;

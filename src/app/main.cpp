@@ -10,10 +10,15 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("dravenholt"));
-    QuitOnTerminationSignals();
 
     RealServices services(QCoreApplication::applicationDirPath());
     Form1 form(services.ForWindow());
+    // A termination signal ends the program as closing the window does, even while a box is
+    // open, during start-up too.
+    QuitOnTerminationSignals([&] {
+        services.RealDialogs().EndAll();
+        form.close();
+    });
     form.Form_Load();
     if (form.EndRequested())
         return 0;

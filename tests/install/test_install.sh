@@ -23,28 +23,40 @@ for file in bin/dravenholt lib/dravenholt/dravenholt lib/dravenholt/dravenholt-u
 done
 desktop-file-validate "$work/prefix/share/applications/dravenholt.desktop"
 
+office_running() { pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null; }
+start_program() {
+    HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
+        QT_QPA_PLATFORM=offscreen "$@" "$work/prefix/bin/dravenholt" > "$work/out.log" 2>&1 &
+    program=$!
+}
+# SIGTERM ends the program cleanly, and no office of its own is left behind.
+end_program() {
+    kill -TERM $program
+    for _ in $(seq 300); do kill -0 $program 2> /dev/null || break; sleep 0.1; done
+    if kill -0 $program 2> /dev/null; then echo "$1: the program did not end on SIGTERM"; exit 1; fi
+    wait $program || { echo "$1: the program ended with an error:"; cat "$work/out.log"; exit 1; }
+    program=
+    for _ in $(seq 200); do office_running || break; sleep 0.1; done
+    if office_running; then echo "$1: the office was left running"; exit 1; fi
+}
+
 mkdir -p "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache QT_QPA_PLATFORM=offscreen \
-    "$work/prefix/bin/dravenholt" > "$work/out.log" 2>&1 &
-program=$!
+start_program env
 # The office starts under the program's own profile in the private cache folder.
 for _ in $(seq 300); do
-    pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null && break
+    office_running && break
     kill -0 $program 2> /dev/null || { echo "the installed program ended early:"; cat "$work/out.log"; exit 1; }
     sleep 0.1
 done
-pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null \
-    || { echo "the installed program did not start its office:"; cat "$work/out.log"; exit 1; }
-kill -TERM $program
-for _ in $(seq 300); do kill -0 $program 2> /dev/null || break; sleep 0.1; done
-if kill -0 $program 2> /dev/null; then echo "the program did not end on SIGTERM"; exit 1; fi
-wait $program || { echo "the program ended with an error:"; cat "$work/out.log"; exit 1; }
-for _ in $(seq 200); do
-    pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null || break
-    sleep 0.1
-done
-if pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null; then
-    echo "the office was left running"; exit 1
-fi
-echo "1 passed, 0 failed"
+office_running || { echo "the installed program did not start its office:"; cat "$work/out.log"; exit 1; }
+end_program "running"
+
+# With CUPS out of reach, start-up stops at its report box; SIGTERM still ends the program, and
+# the office is not started on the way out.
+start_program env CUPS_SERVER="$work/no-cups.sock"
+sleep 3
+kill -0 $program 2> /dev/null || { echo "the program ended without its start-up report:"; cat "$work/out.log"; exit 1; }
+if office_running; then echo "the office started although start-up was still at its report"; exit 1; fi
+end_program "start-up report open"
+echo "2 passed, 0 failed"

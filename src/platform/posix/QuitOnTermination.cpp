@@ -23,17 +23,18 @@ void OnSignal(int)
 
 } // namespace
 
-void QuitOnTerminationSignals()
+void QuitOnTerminationSignals(std::function<void()> end)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_wakeUp) != 0)
         return;
     auto* notifier =
         new QSocketNotifier(g_wakeUp[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(g_wakeUp[1], &byte, 1);
-        QCoreApplication::quit();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(),
+                     [end = std::move(end)] {
+                         char byte = 0;
+                         [[maybe_unused]] const ssize_t read = ::read(g_wakeUp[1], &byte, 1);
+                         end();
+                     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);

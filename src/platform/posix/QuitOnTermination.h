@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 namespace dravenholt {
 
-// SIGTERM, SIGINT and SIGHUP (a logout, a kill, Ctrl+C) end the event loop as closing the
-// window does, so the program still cleans up after itself (the office it started ends too).
-void QuitOnTerminationSignals();
+// SIGTERM, SIGINT and SIGHUP (a logout, a kill, Ctrl+C) call end on the event loop, which should
+// end the program as closing the window does, so it still cleans up after itself (the office it
+// started ends too).
+void QuitOnTerminationSignals(std::function<void()> end);
 
 } // namespace dravenholt

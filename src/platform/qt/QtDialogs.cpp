@@ -45,6 +45,8 @@ std::unique_ptr<QMessageBox> QtDialogs::BuildMessageBox(const QString& text, con
 MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
                                      MessageButtons buttons, MessageIcon icon)
 {
+    if (m_ending)
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     auto box = BuildMessageBox(text, title, buttons, icon);
     const int answer = box->exec();
     if (buttons == MessageButtons::Ok)
@@ -108,6 +110,8 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
 
 QString QtDialogs::OpenFiles(const QString& title, const QString& filter, int capacity)
 {
+    if (m_ending)
+        return {};
     const auto dialog = BuildFileDialog(title, filter);
     if (dialog->exec() != QDialog::Accepted)
         return {};
@@ -116,6 +120,8 @@ QString QtDialogs::OpenFiles(const QString& title, const QString& filter, int ca
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)
 {
+    if (m_ending)
+        return {};
     bool accepted = false;
     const QString text =
         QInputDialog::getText(QApplication::activeWindow(), title, DisplayText(prompt),
@@ -125,6 +131,8 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
 
 QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder)
 {
+    if (m_ending)
+        return {};
     QFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -136,6 +144,15 @@ QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::cleanPath(dialog.selectedFiles().first());
+}
+
+void QtDialogs::EndAll()
+{
+    m_ending = true;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 } // namespace dravenholt

@@ -21,6 +21,10 @@ public:
     QString InputBox(const QString& prompt, const QString& title, const QString& answer) override;
     QString ChooseFolder(const QString& title, const QString& startFolder) override;
 
+    // The program is ending: open boxes and choosers close as if cancelled, and later ones
+    // answer so at once without showing.
+    void EndAll();
+
     // CR LF, CR and LF each become one line break.
     static QString DisplayText(const QString& text);
     // What the open-file chooser answers for the files chosen, in their two shapes.
@@ -28,6 +32,9 @@ public:
     // The chooser as it will be shown, so its make-up can be checked without a user.
     static std::unique_ptr<QFileDialog> BuildFileDialog(const QString& title,
                                                         const QString& filter);
+
+private:
+    bool m_ending = false;
 };
 
 } // namespace dravenholt

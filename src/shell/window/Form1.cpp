@@ -242,6 +242,10 @@ void Form1::Form_Load()
     trap.Run(128, [&] { AddJobListColumn(*m_list); });
     trap.Run(130, [&] { SetJobListColumnWidth(*m_list); });
     trap.Run(132, [&] { LoadPrinterList(m_services.printers, *m_printerList, m_settings); });
+    // Closed from outside (a termination signal) while a start-up box was open: the office is
+    // not started only to be ended.
+    if (m_endRequested)
+        return;
     trap.Run(134, [&] {
         m_endRequested = !IsInstalled::CheckOfficeInstalled(
             m_services.automation, m_services.dialogs, m_services.desktop, m_title);
@@ -398,6 +402,7 @@ void Form1::closeEvent(QCloseEvent* event)
     // Closing the window ends the program; settings are already stored as they changed. A
     // command that is yielding stops at once.
     m_services.events.RequestEnd();
+    m_endRequested = true;
     event->accept();
     QCoreApplication::quit();
 }

@@ -77,7 +77,8 @@ public:
     WindowCursor& Cursor();
     const ApplicationTitle& Title() const { return m_title; }
     bool HasHandCursor() const;
-    // Set when start-up found the office missing: the program ends without showing the window.
+    // Set when start-up found the office missing, or the window was closed (from outside during
+    // start-up): the program ends without showing the window.
     bool EndRequested() const { return m_endRequested; }
 
 protected:
