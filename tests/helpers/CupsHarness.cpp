@@ -120,6 +120,11 @@ QString CupsHarness::AddQueue(const QString& name)
                 QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
+QString CupsHarness::RemoveQueue(const QString& name)
+{
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+}
+
 QString CupsHarness::SetDefault(const QString& name)
 {
     return Run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), name});

@@ -30,6 +30,7 @@ public:
     QString Start();
     void Stop();
     QString AddQueue(const QString& name);
+    QString RemoveQueue(const QString& name);
     QString SetDefault(const QString& name);
     QString Folder() const { return m_dir.path(); }
 

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void printsOnTheChosenPrinterInListOrder();
     void corruptFileInTheMiddlePrintsNothing();
     void officeKilledDuringRunIsStartedAgain();
+    void defaultPrinterAsCupsPicksIt();
     void stoppedCupsIsReportedAtStartUp();
 
 private:
@@ -236,6 +237,21 @@ void PrintTest::officeKilledDuringRunIsStartedAgain()
     QVERIFY(texts.last().contains(m_markers[2]));
     QVERIFY(texts.at(texts.size() - 2).contains(m_markers[1]));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+void PrintTest::defaultPrinterAsCupsPicksIt()
+{
+    m_cups->AddQueue(QStringLiteral("Gamma"));
+    m_cups->SetDefault(QStringLiteral("Gamma"));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Gamma"));
+    qputenv("LPDEST", "Beta");
+    const QString fromEnvironment = m_printers.DefaultPrinter();
+    qunsetenv("LPDEST");
+    QCOMPARE(fromEnvironment, QStringLiteral("Beta"));
+    // The user's lpoptions still names the removed queue: no default, and no failure.
+    m_cups->RemoveQueue(QStringLiteral("Gamma"));
+    QCOMPARE(m_printers.DefaultPrinter(), QString());
+    QVERIFY(!m_printers.InstalledPrinters().contains(QStringLiteral("Gamma")));
 }
 
 void PrintTest::stoppedCupsIsReportedAtStartUp()

@@ -16,6 +16,16 @@ QString DestinationName(const cups_dest_t& destination)
     return name;
 }
 
+[[noreturn]] void ThrowCupsFailure(ipp_status_t status)
+{
+    QString description = QString::fromUtf8(cupsLastErrorString());
+    // CUPS names only the socket's errno ("Bad file descriptor"); say what is missing.
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        description =
+            QStringLiteral("The printing service (CUPS) cannot be reached: ") + description;
+    throw Failure(qint32(status), description);
+}
+
 // The destinations as CUPS has them now; the list is freed when this goes.
 class Destinations final {
 public:
@@ -27,12 +37,7 @@ public:
         if (m_count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE &&
             status != IPP_STATUS_ERROR_NOT_FOUND) {
             cupsFreeDests(m_count, m_destinations);
-            QString description = QString::fromUtf8(cupsLastErrorString());
-            // CUPS names only the socket's errno ("Bad file descriptor"); say what is missing.
-            if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-                description =
-                    QStringLiteral("The printing service (CUPS) cannot be reached: ") + description;
-            throw Failure(qint32(status), description);
+            ThrowCupsFailure(status);
         }
     }
     ~Destinations() { cupsFreeDests(m_count, m_destinations); }
@@ -62,12 +67,19 @@ QStringList CupsPrinters::InstalledPrinters() const
 
 QString CupsPrinters::DefaultPrinter() const
 {
-    const Destinations destinations;
-    for (const cups_dest_t& destination : destinations) {
-        if (destination.is_default)
-            return DestinationName(destination);
+    // Only the default is asked for: cheaper than listing every destination, and asked before
+    // every office request. The same rules pick it (LPDEST, PRINTER, lpoptions, the server).
+    cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!destination) {
+        const ipp_status_t status = cupsLastError();
+        // No default, or an lpoptions default that names a removed printer: no default.
+        if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND)
+            return {};
+        ThrowCupsFailure(status);
     }
-    return {};
+    const QString name = DestinationName(*destination);
+    cupsFreeDests(1, destination);
+    return name;
 }
 
 void CupsPrinters::SetDefaultPrinter(const QString& name)

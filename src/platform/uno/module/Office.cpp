@@ -68,7 +68,16 @@ Office::~Office()
 
 css::uno::Reference<css::lang::XMultiComponentFactory> Office::ServiceManager()
 {
-    if (!Connected() && !TryConnect())
+    if (!m_remote.is() && !TryConnect())
+        Start();
+    RestartWhenPrinterMoved();
+    try {
+        return m_remote->getServiceManager();
+    } catch (const css::uno::Exception&) {
+        // The office went away since the last call (this is the one round trip that tells).
+        m_remote.clear();
+    }
+    if (!TryConnect())
         Start();
     RestartWhenPrinterMoved();
     try {
