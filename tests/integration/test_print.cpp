@@ -6,6 +6,7 @@
 #include "helpers/CupsHarness.h"
 #include "helpers/OfficeProcesses.h"
 #include "helpers/Spreadsheets.h"
+#include "platform/Failure.h"
 #include "platform/ListView.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -14,6 +15,7 @@
 #include "shell/window/Form1.h"
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void corruptFileInTheMiddlePrintsNothing();
     void officeKilledDuringRunIsStartedAgain();
     void defaultPrinterAsCupsPicksIt();
+    void cupsStoppedDuringRunStillEndsTheRun();
     void stoppedCupsIsReportedAtStartUp();
 
 private:
@@ -112,7 +115,11 @@ void PrintTest::init()
     m_dialogs.messages.clear();
     m_sleeper.waits.clear();
     m_sleeper.onSleep = nullptr;
-    m_printers.SetDefaultPrinter(QStringLiteral("Alpha"));
+    try {
+        m_printers.SetDefaultPrinter(QStringLiteral("Alpha"));
+    } catch (const Failure&) {
+        // The tests that stop the print service come last.
+    }
 }
 
 void PrintTest::cleanup()
@@ -252,6 +259,28 @@ void PrintTest::defaultPrinterAsCupsPicksIt()
     m_cups->RemoveQueue(QStringLiteral("Gamma"));
     QCOMPARE(m_printers.DefaultPrinter(), QString());
     QVERIFY(!m_printers.InstalledPrinters().contains(QStringLiteral("Gamma")));
+}
+
+void PrintTest::cupsStoppedDuringRunStillEndsTheRun()
+{
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    // The first file goes out; then the print service goes away.
+    m_sleeper.onSleep = [this, before](int) {
+        if (m_sleeper.waits.size() == 1) {
+            QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+            m_cups->Stop();
+        }
+    };
+    // Nothing can tell the office's lost jobs (it prints without an answer); the run must
+    // still go through its files and end as always, without hanging on the missing service.
+    Print(m_spreadsheets);
+    QCOMPARE(m_sleeper.waits.size(), 3);
+    QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
+    auto* bar = m_form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), 0);
 }
 
 void PrintTest::stoppedCupsIsReportedAtStartUp()
