@@ -14,8 +14,8 @@ packages=(
     # run: the X11 platform plugin, image readers for the cursor files, Arial's metric twin
     qt6-qpa-plugins libqt6gui6 fonts-liberation
     # tests: a private CUPS scheduler, pdftotext to read back what reached a queue, a real X
-    # server without a screen and xdotool to work the window there
-    cups-daemon poppler-utils xvfb xauth xdotool desktop-file-utils procps
+    # server without a screen, xdotool to work the window there and xprop to tell its kind
+    cups-daemon poppler-utils xvfb xauth xdotool x11-utils desktop-file-utils procps
 )
 
 missing=()

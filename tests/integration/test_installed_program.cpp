@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void typicalRun();
+    void officeHiddenAsksAndEnds_data();
+    void officeHiddenAsksAndEnds();
 
 private:
     QString Xdo(const QStringList& arguments) const;
@@ -33,6 +37,7 @@ private:
     QPoint Origin(const QString& window) const;
     void ClickAt(const QString& window, int x, int y) const;
     void PointAt(const QString& window) const;
+    QString WindowType(const QString& window) const;
 
     std::optional<CupsHarness> m_cups;
     QTemporaryDir m_dir;
@@ -96,6 +101,15 @@ void InstalledProgramTest::PointAt(const QString& window) const
     const QPoint at = Origin(window) + QPoint(60, 60);
     Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     QThread::msleep(200);
+}
+
+QString InstalledProgramTest::WindowType(const QString& window) const
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    xprop.waitForFinished(10000);
+    return QString::fromUtf8(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).trimmed();
 }
 
 void InstalledProgramTest::initTestCase()
@@ -224,6 +238,72 @@ void InstalledProgramTest::typicalRun()
     QVERIFY(m_program.waitForFinished(30000));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+void InstalledProgramTest::officeHiddenAsksAndEnds_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("opensDownloadPage");
+    QTest::newRow("No") << QStringLiteral("n") << false;
+    QTest::newRow("Yes") << QStringLiteral("y") << true;
+}
+
+// The office's installation hidden from the program by an empty file system over it, in a
+// mount namespace of the program's own: start-up asks, and the program ends either way
+// without showing its window.
+void InstalledProgramTest::officeHiddenAsksAndEnds()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, opensDownloadPage);
+    m_known.clear(); // the windows of earlier programs are gone, and X reuses their ids
+
+    // A stand-in for xdg-open that records what it was asked to open.
+    const QString bin = m_dir.filePath(QStringLiteral("bin"));
+    const QString opened = m_dir.filePath(QStringLiteral("opened.txt"));
+    QFile::remove(opened);
+    QDir().mkpath(bin);
+    QFile open(bin + QStringLiteral("/xdg-open"));
+    QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    open.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    open.close();
+    open.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("PATH"),
+                       bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    const QString office = QFileInfo(DefaultUnoOptions().officeProgram).canonicalFilePath();
+    const QString installation = office.section(QLatin1Char('/'), 0, -3); // above program/
+    program.start(
+        QStringLiteral("unshare"),
+        {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+         QStringLiteral("-c"), QStringLiteral("mount -t tmpfs hidden \"$1\" && exec \"$2\""),
+         QStringLiteral("sh"), installation, m_prefix + QStringLiteral("/bin/dravenholt")});
+    QVERIFY(program.waitForStarted(10000));
+
+    const QString question = WaitForWindow(QStringLiteral("^Dravenholt$"), 60000);
+    QVERIFY2(!question.isEmpty(), "no question");
+    QVERIFY2(WindowType(question).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")),
+             qPrintable(WindowType(question)));
+    PointAt(question);
+    Xdo({QStringLiteral("key"), key});
+
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(WaitForWindow(QStringLiteral("^Dravenholt$"), 0).isEmpty(),
+             "a window showed after the question");
+    QFile record(opened);
+    if (opensDownloadPage) {
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(),
+                 QStringLiteral("https://www.libreoffice.org/download/index.html"));
+    } else {
+        QVERIFY(!record.exists());
+    }
 }
 
 QTEST_GUILESS_MAIN(InstalledProgramTest)
