@@ -24,8 +24,10 @@ inline ObjectRef CellA1(const ObjectRef& document)
         .ToObject();
 }
 
-// Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text.
-inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker)
+// Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text. With a
+// password the file is stored encrypted.
+inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker,
+                            const QString& password = {})
 {
     const ObjectRef manager =
         automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
@@ -47,9 +49,20 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
             .ToObject();
     const ObjectRef cell = CellA1(document);
     cell->Call(QStringLiteral("setString"), {Text(marker)});
-    document->Call(
-        QStringLiteral("storeToURL"),
-        {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)), Variant::FromVariants({})});
+    std::vector<Variant> storeArguments;
+    if (!password.isEmpty()) {
+        const ObjectRef property =
+            manager
+                ->Call(QStringLiteral("Bridge_GetStruct"),
+                       {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
+                .ToObject();
+        property->Set(QStringLiteral("Name"), Text(QStringLiteral("Password")));
+        property->Set(QStringLiteral("Value"), Text(password));
+        storeArguments.push_back(Variant::FromObject(property));
+    }
+    document->Call(QStringLiteral("storeToURL"),
+                   {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
+                    Variant::FromVariants(std::move(storeArguments))});
     document->Call(QStringLiteral("close"), {Variant::FromBool(true)});
 }
 

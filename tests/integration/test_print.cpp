@@ -15,6 +15,7 @@
 #include "shell/window/Form1.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,7 +42,8 @@ private Q_SLOTS:
     void cleanup();
 
     void printsOnTheChosenPrinterInListOrder();
-    void corruptFileInTheMiddlePrintsNothing();
+    void unprintableFileInTheMiddlePrintsNothing_data();
+    void unprintableFileInTheMiddlePrintsNothing();
     void officeKilledDuringRunIsStartedAgain();
     void defaultPrinterAsCupsPicksIt();
     void cupsStoppedDuringRunStillEndsTheRun();
@@ -186,33 +188,61 @@ void PrintTest::printsOnTheChosenPrinterInListOrder()
     QCOMPARE(m_dialogs.messages.first().text, QStringLiteral("Done."));
 }
 
-void PrintTest::corruptFileInTheMiddlePrintsNothing()
+void PrintTest::unprintableFileInTheMiddlePrintsNothing_data()
 {
-    const QString corrupt = m_files.filePath(QStringLiteral("Corrupt.ods"));
-    QFile file(corrupt);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, '\x7f'));
-    file.close();
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("blankPage");
+    QTest::newRow("corrupt") << QStringLiteral("corrupt") << false;
+    QTest::newRow("password-protected") << QStringLiteral("password") << false;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    QTest::newRow("vanished") << QStringLiteral("vanished") << false;
+    // The office opens an empty file as a new, empty spreadsheet: one blank page.
+    QTest::newRow("empty") << QStringLiteral("empty") << true;
+}
+
+// Neither asks for anything (no password prompt, no error box of the office) nor hangs; the
+// files around it print in their order.
+void PrintTest::unprintableFileInTheMiddlePrintsNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, blankPage);
+    const QString odd = m_files.filePath(QStringLiteral("odd-%1.ods").arg(kind));
+    if (kind == QStringLiteral("corrupt") || kind == QStringLiteral("empty")) {
+        QFile file(odd);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (kind == QStringLiteral("corrupt"))
+            file.write(QByteArray(4096, '\x7f'));
+    } else if (kind == QStringLiteral("password")) {
+        MakeSpreadsheet(*m_automation, odd, QStringLiteral("MARKER-SECRET"),
+                        QStringLiteral("s3cret"));
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkpath(odd));
+    }
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
 
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
-    Print({m_spreadsheets[0], corrupt, m_spreadsheets[2]});
+    Print({m_spreadsheets[0], odd, m_spreadsheets[2]});
 
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
-    QTest::qWait(2000); // time for a wrong third job to show up
+    const int expected = blankPage ? 3 : 2;
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + expected, 60000));
+    QTest::qWait(2000); // time for a wrong further job to show up
     const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
-    QCOMPARE(texts.size(), 2);
-    QVERIFY(texts[0].contains(m_markers[0]));
-    QVERIFY(texts[1].contains(m_markers[2]));
+    QCOMPARE(texts.size(), expected);
+    QVERIFY(texts.first().contains(m_markers[0]));
+    QVERIFY(texts.last().contains(m_markers[2]));
+    if (blankPage)
+        QCOMPARE(texts[1], QString());
     QStringList reported;
     for (const auto& message : m_dialogs.messages)
         reported << message.text.section(QStringLiteral(" at line "), 1)
                         .section(QStringLiteral("\r\r"), 0, 0);
     // The office may refuse the load itself or hand back no document; either way the steps
     // that need the document report, and the print request has no frame to go to.
-    QVERIFY2(reported.contains(QStringLiteral("128")) && reported.contains(QStringLiteral("136")),
-             qPrintable(reported.join(QLatin1Char(','))));
+    if (!blankPage)
+        QVERIFY2(reported.contains(QStringLiteral("128")) &&
+                     reported.contains(QStringLiteral("136")),
+                 qPrintable(reported.join(QLatin1Char(','))));
     QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
 }
