@@ -68,23 +68,19 @@ Office::~Office()
 
 css::uno::Reference<css::lang::XMultiComponentFactory> Office::ServiceManager()
 {
-    if (!m_remote.is() && !TryConnect())
-        Start();
-    RestartWhenPrinterMoved();
-    try {
-        return m_remote->getServiceManager();
-    } catch (const css::uno::Exception&) {
-        // The office went away since the last call (this is the one round trip that tells).
-        m_remote.clear();
-    }
-    if (!TryConnect())
-        Start();
-    RestartWhenPrinterMoved();
-    try {
-        return m_remote->getServiceManager();
-    } catch (const css::uno::Exception& error) {
-        m_remote.clear();
-        CannotStart(FromUno(error.Message));
+    for (int attempt = 1;; ++attempt) {
+        if (!m_remote.is() && !TryConnect())
+            Start();
+        RestartWhenPrinterMoved();
+        try {
+            return m_remote->getServiceManager();
+        } catch (const css::uno::Exception& error) {
+            // The office went away since the last call (this round trip is the one that
+            // tells): reach it again, or start a new one, once.
+            m_remote.clear();
+            if (attempt == 2)
+                CannotStart(FromUno(error.Message));
+        }
     }
 }
 
