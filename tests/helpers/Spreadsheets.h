@@ -27,7 +27,7 @@ inline ObjectRef CellA1(const ObjectRef& document)
 // Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text. With a
 // password the file is stored encrypted.
 inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker,
-                            const QString& password = {})
+                            const QString& password = {}, const QString& printer = {})
 {
     const ObjectRef manager =
         automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
@@ -49,6 +49,17 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
             .ToObject();
     const ObjectRef cell = CellA1(document);
     cell->Call(QStringLiteral("setString"), {Text(marker)});
+    if (!printer.isEmpty()) {
+        const ObjectRef name =
+            manager
+                ->Call(QStringLiteral("Bridge_GetStruct"),
+                       {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
+                .ToObject();
+        name->Set(QStringLiteral("Name"), Text(QStringLiteral("Name")));
+        name->Set(QStringLiteral("Value"), Text(printer));
+        document->Call(QStringLiteral("setPrinter"),
+                       {Variant::FromVariants({Variant::FromObject(name)})});
+    }
     std::vector<Variant> storeArguments;
     if (!password.isEmpty()) {
         const ObjectRef property =

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void unprintableFileInTheMiddlePrintsNothing_data();
     void unprintableFileInTheMiddlePrintsNothing();
     void officeKilledDuringRunIsStartedAgain();
+    void documentWithItsOwnPrinterPrintsOnTheChosenOne();
     void defaultPrinterAsCupsPicksIt();
     void cupsStoppedDuringRunStillEndsTheRun();
     void stoppedCupsIsReportedAtStartUp();
@@ -274,6 +275,20 @@ void PrintTest::officeKilledDuringRunIsStartedAgain()
     QVERIFY(texts.last().contains(m_markers[2]));
     QVERIFY(texts.at(texts.size() - 2).contains(m_markers[1]));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+// A spreadsheet last set up for a printer that exists here too still prints on the chosen one.
+void PrintTest::documentWithItsOwnPrinterPrintsOnTheChosenOne()
+{
+    const QString path = m_files.filePath(QStringLiteral("Own printer.ods"));
+    MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-OWN"), {}, QStringLiteral("Alpha"));
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({path});
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+    QVERIFY(JobTexts(QStringLiteral("Beta")).last().contains(QStringLiteral("MARKER-OWN")));
+    QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
 }
 
 void PrintTest::defaultPrinterAsCupsPicksIt()

@@ -3,12 +3,16 @@
 #include "Strings.h"
 #include "platform/Failure.h"
 
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/util/XChangesBatch.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <QDeadlineTimer>
@@ -156,6 +160,29 @@ void Office::Start()
         if (m_process->state() == QProcess::NotRunning && m_process->exitCode() != 0)
             CannotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
         QThread::msleep(25);
+    }
+    PrintOnTheDefaultPrinter();
+}
+
+void Office::PrintOnTheDefaultPrinter()
+{
+    // A document keeps the printer it was last set up for; where a printer of that name exists
+    // (a shared one, say), the office would print there instead of on the default the user
+    // chose. The setting lives in the private profile.
+    try {
+        const auto provider = css::configuration::theDefaultProvider::get(m_remote);
+        const css::uno::Any node(css::beans::NamedValue(
+            ToUno(QStringLiteral("nodepath")),
+            css::uno::Any(ToUno(QStringLiteral("/org.openoffice.Office.Common/Save/Document")))));
+        const Reference<css::beans::XPropertySet> settings(
+            provider->createInstanceWithArguments(
+                ToUno(QStringLiteral("com.sun.star.configuration.ConfigurationUpdateAccess")),
+                css::uno::Sequence<css::uno::Any>(&node, 1)),
+            css::uno::UNO_QUERY_THROW);
+        settings->setPropertyValue(ToUno(QStringLiteral("LoadPrinter")), css::uno::Any(false));
+        Reference<css::util::XChangesBatch>(settings, css::uno::UNO_QUERY_THROW)->commitChanges();
+    } catch (const css::uno::Exception&) {
+        // An office without the setting prints as it always did.
     }
 }
 

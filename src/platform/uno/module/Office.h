@@ -28,6 +28,7 @@ private:
     bool Connected();
     bool TryConnect();
     void Start();
+    void PrintOnTheDefaultPrinter();
     void EndThroughUno();
     void Terminate();
     void RestartWhenPrinterMoved();
