@@ -46,6 +46,7 @@ private Q_SLOTS:
     void unprintableFileInTheMiddlePrintsNothing();
     void officeKilledDuringRunIsStartedAgain();
     void documentWithItsOwnPrinterPrintsOnTheChosenOne();
+    void fileLockedByAnotherUserPrints();
     void defaultPrinterAsCupsPicksIt();
     void cupsStoppedDuringRunStillEndsTheRun();
     void stoppedCupsIsReportedAtStartUp();
@@ -289,6 +290,29 @@ void PrintTest::documentWithItsOwnPrinterPrintsOnTheChosenOne()
     QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
     QVERIFY(JobTexts(QStringLiteral("Beta")).last().contains(QStringLiteral("MARKER-OWN")));
     QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
+}
+
+// A file open in someone's office still prints; their lock stays, and the run leaves no lock
+// files of its own behind.
+void PrintTest::fileLockedByAnotherUserPrints()
+{
+    const QString path = m_files.filePath(QStringLiteral("Locked.ods"));
+    MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-LOCKED"));
+    const QString foreignLock = m_files.filePath(QStringLiteral(".~lock.Locked.ods#"));
+    QFile lock(foreignLock);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write("Jane Doe,jane,otherhost,13.12.2026 01:00,file:///home/jane/.config/libreoffice/4;");
+    lock.close();
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({path, m_spreadsheets[0]});
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
+    QVERIFY(JobTexts(QStringLiteral("Beta")).at(before).contains(QStringLiteral("MARKER-LOCKED")));
+    QCOMPARE(m_dialogs.messages.size(), 1); // "Done."
+    QCOMPARE(
+        QDir(m_files.path()).entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral(".~lock.Locked.ods#")});
 }
 
 void PrintTest::defaultPrinterAsCupsPicksIt()
