@@ -24,10 +24,29 @@ inline ObjectRef CellA1(const ObjectRef& document)
         .ToObject();
 }
 
-// Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text. With a
-// password the file is stored encrypted.
+// How MakeSpreadsheet stores the file: encrypted with a password, set up for a printer, in
+// another format than ODF (an office filter name such as "Calc MS Excel 2007 XML").
+struct SpreadsheetOptions {
+    QString password = {};
+    QString printer = {};
+    QString filter = {};
+};
+
+inline ObjectRef MakeProperty(const ObjectRef& manager, const QString& name, const Variant& value)
+{
+    const ObjectRef property =
+        manager
+            ->Call(QStringLiteral("Bridge_GetStruct"),
+                   {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
+            .ToObject();
+    property->Set(QStringLiteral("Name"), Text(name));
+    property->Set(QStringLiteral("Value"), value);
+    return property;
+}
+
+// Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text.
 inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker,
-                            const QString& password = {}, const QString& printer = {})
+                            const SpreadsheetOptions& options = {})
 {
     const ObjectRef manager =
         automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
@@ -35,42 +54,27 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
                                   ->Call(QStringLiteral("createInstance"),
                                          {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
                                   .ToObject();
-    const ObjectRef hidden = manager
-                                 ->Call(QStringLiteral("Bridge_GetStruct"),
-                                        {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
-                                 .ToObject();
-    hidden->Set(QStringLiteral("Name"), Text(QStringLiteral("Hidden")));
-    hidden->Set(QStringLiteral("Value"), Variant::FromBool(true));
+    const ObjectRef hidden =
+        MakeProperty(manager, QStringLiteral("Hidden"), Variant::FromBool(true));
     const ObjectRef document =
         desktop
             ->Call(QStringLiteral("loadComponentFromURL"),
                    {Text(QStringLiteral("private:factory/scalc")), Text(QStringLiteral("_blank")),
                     Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
             .ToObject();
-    const ObjectRef cell = CellA1(document);
-    cell->Call(QStringLiteral("setString"), {Text(marker)});
-    if (!printer.isEmpty()) {
-        const ObjectRef name =
-            manager
-                ->Call(QStringLiteral("Bridge_GetStruct"),
-                       {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
-                .ToObject();
-        name->Set(QStringLiteral("Name"), Text(QStringLiteral("Name")));
-        name->Set(QStringLiteral("Value"), Text(printer));
+    CellA1(document)->Call(QStringLiteral("setString"), {Text(marker)});
+    if (!options.printer.isEmpty()) {
+        const ObjectRef name = MakeProperty(manager, QStringLiteral("Name"), Text(options.printer));
         document->Call(QStringLiteral("setPrinter"),
                        {Variant::FromVariants({Variant::FromObject(name)})});
     }
     std::vector<Variant> storeArguments;
-    if (!password.isEmpty()) {
-        const ObjectRef property =
-            manager
-                ->Call(QStringLiteral("Bridge_GetStruct"),
-                       {Text(QStringLiteral("com.sun.star.beans.PropertyValue"))})
-                .ToObject();
-        property->Set(QStringLiteral("Name"), Text(QStringLiteral("Password")));
-        property->Set(QStringLiteral("Value"), Text(password));
-        storeArguments.push_back(Variant::FromObject(property));
-    }
+    if (!options.password.isEmpty())
+        storeArguments.push_back(Variant::FromObject(
+            MakeProperty(manager, QStringLiteral("Password"), Text(options.password))));
+    if (!options.filter.isEmpty())
+        storeArguments.push_back(Variant::FromObject(
+            MakeProperty(manager, QStringLiteral("FilterName"), Text(options.filter))));
     document->Call(QStringLiteral("storeToURL"),
                    {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
                     Variant::FromVariants(std::move(storeArguments))});

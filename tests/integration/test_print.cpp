@@ -47,6 +47,7 @@ private Q_SLOTS:
     void officeKilledDuringRunIsStartedAgain();
     void documentWithItsOwnPrinterPrintsOnTheChosenOne();
     void fileLockedByAnotherUserPrints();
+    void otherSpreadsheetFormatsPrint();
     void defaultPrinterAsCupsPicksIt();
     void cupsStoppedDuringRunStillEndsTheRun();
     void stoppedCupsIsReportedAtStartUp();
@@ -216,7 +217,7 @@ void PrintTest::unprintableFileInTheMiddlePrintsNothing()
             file.write(QByteArray(4096, '\x7f'));
     } else if (kind == QStringLiteral("password")) {
         MakeSpreadsheet(*m_automation, odd, QStringLiteral("MARKER-SECRET"),
-                        QStringLiteral("s3cret"));
+                        {.password = QStringLiteral("s3cret")});
     } else if (kind == QStringLiteral("folder")) {
         QVERIFY(QDir().mkpath(odd));
     }
@@ -282,7 +283,8 @@ void PrintTest::officeKilledDuringRunIsStartedAgain()
 void PrintTest::documentWithItsOwnPrinterPrintsOnTheChosenOne()
 {
     const QString path = m_files.filePath(QStringLiteral("Own printer.ods"));
-    MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-OWN"), {}, QStringLiteral("Alpha"));
+    MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-OWN"),
+                    {.printer = QStringLiteral("Alpha")});
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
@@ -313,6 +315,42 @@ void PrintTest::fileLockedByAnotherUserPrints()
     QCOMPARE(
         QDir(m_files.path()).entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral(".~lock.Locked.ods#")});
+}
+
+// What people keep besides ODF, and what the office would ask about if it could (the text
+// import of a CSV file): each prints without a question, in list order.
+void PrintTest::otherSpreadsheetFormatsPrint()
+{
+    const QList<std::pair<QString, QString>> formats{
+        {QStringLiteral("Budget.xlsx"), QStringLiteral("Calc MS Excel 2007 XML")},
+        {QStringLiteral("Budget.xls"), QStringLiteral("MS Excel 97")},
+        {QStringLiteral("Budget.fods"), QStringLiteral("OpenDocument Spreadsheet Flat XML")},
+        {QStringLiteral("BUDGET.ODS"), QString()}};
+    QStringList files;
+    QStringList markers;
+    for (const auto& [name, filter] : formats) {
+        files << m_files.filePath(name);
+        markers << QStringLiteral("MARKER-%1").arg(name.section(QLatin1Char('.'), -1).toUpper());
+        MakeSpreadsheet(*m_automation, files.last(), markers.last(), {.filter = filter});
+    }
+    files << m_files.filePath(QStringLiteral("Budget.csv"));
+    markers << QStringLiteral("MARKER-CSV");
+    QFile csv(files.last());
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("MARKER-CSV,12.50\nRent,900\n");
+    csv.close();
+
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print(files);
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + int(files.size()), 60000));
+    const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
+    QCOMPARE(texts.size(), files.size());
+    for (qsizetype i = 0; i < files.size(); ++i)
+        QVERIFY2(texts[i].contains(markers[i]),
+                 qPrintable(files[i] + QStringLiteral(": ") + texts[i]));
+    QCOMPARE(m_dialogs.messages.size(), 1); // "Done."
 }
 
 void PrintTest::defaultPrinterAsCupsPicksIt()
