@@ -52,6 +52,16 @@ done
 office_running || { echo "the installed program did not start its office:"; cat "$work/out.log"; exit 1; }
 end_program "running"
 
+# Killed outright (a crash, SIGKILL) the program cleans nothing up; its office still ends.
+start_program env
+for _ in $(seq 300); do office_running && break; sleep 0.1; done
+office_running || { echo "the second start did not start its office:"; cat "$work/out.log"; exit 1; }
+kill -KILL $program
+wait $program 2> /dev/null || true
+program=
+for _ in $(seq 200); do office_running || break; sleep 0.1; done
+if office_running; then echo "killed: the office was left running"; exit 1; fi
+
 # With CUPS out of reach, start-up stops at its report box; SIGTERM still ends the program, and
 # the office is not started on the way out.
 start_program env CUPS_SERVER="$work/no-cups.sock"
@@ -59,4 +69,4 @@ sleep 3
 kill -0 $program 2> /dev/null || { echo "the program ended without its start-up report:"; cat "$work/out.log"; exit 1; }
 if office_running; then echo "the office started although start-up was still at its report"; exit 1; fi
 end_program "start-up report open"
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

@@ -25,6 +25,8 @@
 #include <csignal>
 
 #include <dlfcn.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace dravenholt::uno {
 
@@ -139,6 +141,14 @@ void Office::Start()
     // The office outlives no pipe of ours: its chatter goes nowhere.
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
+    // The office ends with this program even when the program dies without cleaning up (a
+    // crash, SIGKILL): its launcher then gets SIGTERM, and that ends the office.
+    const pid_t program = ::getpid();
+    m_process->setChildProcessModifier([program] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != program)
+            ::_exit(1); // the program is already gone
+    });
     QDir().mkpath(m_options.profileFolder);
     m_process->start(
         m_options.officeProgram,
