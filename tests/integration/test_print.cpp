@@ -30,6 +30,17 @@
 using namespace dravenholt;
 using namespace dravenholt::testing;
 
+namespace {
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 // Prints through the real window with the real CUPS and office adapters; only the boxes are
 // answered by the test, and the fixed wait after each print request is left out.
 class PrintTest final : public QObject {
@@ -210,11 +221,10 @@ void PrintTest::unprintableFileInTheMiddlePrintsNothing()
     QFETCH(QString, kind);
     QFETCH(bool, blankPage);
     const QString odd = m_files.filePath(QStringLiteral("odd-%1.ods").arg(kind));
-    if (kind == QStringLiteral("corrupt") || kind == QStringLiteral("empty")) {
-        QFile file(odd);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        if (kind == QStringLiteral("corrupt"))
-            file.write(QByteArray(4096, '\x7f'));
+    if (kind == QStringLiteral("corrupt")) {
+        QVERIFY(WriteBytes(odd, QByteArray(4096, '\x7f')));
+    } else if (kind == QStringLiteral("empty")) {
+        QVERIFY(WriteBytes(odd, {}));
     } else if (kind == QStringLiteral("password")) {
         MakeSpreadsheet(*m_automation, odd, QStringLiteral("MARKER-SECRET"),
                         {.password = QStringLiteral("s3cret")});
@@ -300,11 +310,9 @@ void PrintTest::fileLockedByAnotherUserPrints()
 {
     const QString path = m_files.filePath(QStringLiteral("Locked.ods"));
     MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-LOCKED"));
-    const QString foreignLock = m_files.filePath(QStringLiteral(".~lock.Locked.ods#"));
-    QFile lock(foreignLock);
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("Jane Doe,jane,otherhost,13.12.2026 01:00,file:///home/jane/.config/libreoffice/4;");
-    lock.close();
+    QVERIFY(WriteBytes(
+        m_files.filePath(QStringLiteral(".~lock.Locked.ods#")),
+        "Jane Doe,jane,otherhost,13.12.2026 01:00,file:///home/jane/.config/libreoffice/4;"));
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
@@ -335,10 +343,7 @@ void PrintTest::otherSpreadsheetFormatsPrint()
     }
     files << m_files.filePath(QStringLiteral("Budget.csv"));
     markers << QStringLiteral("MARKER-CSV");
-    QFile csv(files.last());
-    QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write("MARKER-CSV,12.50\nRent,900\n");
-    csv.close();
+    QVERIFY(WriteBytes(files.last(), "MARKER-CSV,12.50\nRent,900\n"));
 
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
