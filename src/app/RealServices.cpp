@@ -4,38 +4,24 @@
 
 namespace dravenholt {
 
-namespace {
-
-UnoOptions OfficeFollowingCups(CupsPrinters& printers)
-{
-    UnoOptions office = DefaultUnoOptions();
-    office.systemDefaultPrinter = [&printers] {
-        try {
-            return printers.DefaultPrinter();
-        } catch (...) {
-            return QString();
-        }
-    };
-    return office;
-}
-
-} // namespace
-
 RealServices::RealServices(const QString& programFolder)
     : m_programFolder(programFolder)
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
+    , m_slot(StateFileJournal::StateFolder())
+    , m_journal(m_slot)
     , m_automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
-                   OfficeFollowingCups(m_printers))
+                   DefaultUnoOptions(m_slot.Key()))
 {
 }
 
 Form1Services RealServices::ForWindow(Dialogs* dialogs)
 {
-    return {m_settings,   dialogs ? *dialogs : m_dialogs,
-            m_fileSystem, m_desktop,
-            m_events,     m_automation,
-            m_printers,   m_sleeper,
-            m_pointer,    m_programFolder};
+    return {m_settings,     dialogs ? *dialogs : m_dialogs,
+            m_fileSystem,   m_desktop,
+            m_events,       m_automation,
+            m_printers,     m_journal,
+            m_sleeper,      m_pointer,
+            m_programFolder};
 }
 
 } // namespace dravenholt

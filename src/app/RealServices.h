@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/cups/CupsPrinters.h"
+#include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/StateFileJournal.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
@@ -13,8 +15,9 @@
 
 namespace dravenholt {
 
-// Every real adapter the program runs with, for the window in the given program folder. The
-// office follows the CUPS default: it is restarted when that moved since it started.
+// Every real adapter the program runs with, for the window in the given program folder. Each
+// running copy of the program holds a slot of its own, and with it its own office and its own
+// record of the default printer it switched.
 class RealServices final {
 public:
     explicit RealServices(const QString& programFolder);
@@ -35,6 +38,8 @@ private:
     QtSleeper m_sleeper;
     CupsPrinters m_printers;
     QtPointerPosition m_pointer;
+    CopySlot m_slot;
+    StateFileJournal m_journal;
     ModuleAutomation m_automation;
 };
 

@@ -36,6 +36,7 @@ inline constexpr qint32 IndexOutOfBounds = 35600;
 inline constexpr qint32 Unexpected = 440;
 inline constexpr qint32 TypeMismatch = 13;
 inline constexpr qint32 CannotCreateObject = 429;
+inline constexpr qint32 PrinterError = 482;
 inline constexpr qint32 AutomationError = -2147352567; // the office raised an exception
 } // namespace FailureCode
 

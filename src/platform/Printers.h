@@ -1,21 +1,40 @@
 #pragma once
 
+#include "PrintJob.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace dravenholt {
 
-// The installed printers and the user's default printer.
+// The installed printers, the user's default printer and the jobs that reached a printer.
 class Printers {
 public:
     virtual ~Printers() = default;
 
     // In the order the print system lists them. Throws Failure when it cannot be asked.
     virtual QStringList InstalledPrinters() const = 0;
-    // Empty when the user has no default printer. Throws Failure when it cannot be read.
+    // The printer a print without a named printer goes to, as the print system picks it (the
+    // user's environment included). Empty when there is none. Throws Failure when it cannot be
+    // read.
     virtual QString DefaultPrinter() const = 0;
+    // The default the user stored as their own (what SetDefaultPrinter writes), without what the
+    // environment or the print server add. Empty when the user stored none. Throws Failure.
+    virtual QString UserDefaultPrinter() const = 0;
     // Throws Failure when the name is no installed printer or the choice cannot be stored.
     virtual void SetDefaultPrinter(const QString& name) = 0;
+    // Stores the user's own default exactly as given, empty for none (the print system then
+    // picks one as before), without asking the print system: what the user had can be put
+    // back while it is away. Throws Failure when it cannot be stored.
+    virtual void StoreUserDefault(const QString& name) = 0;
+
+    // This user's jobs on the printer whose id is above the given one, any state, oldest first.
+    // Throws Failure with the print system's reason when it cannot say (no such printer, the
+    // print system not reachable).
+    virtual QList<PrintJob> JobsAfter(const QString& printer, int jobId) const = 0;
+    // Why the printer takes no jobs now, or empty when it takes them. Throws Failure.
+    virtual QString Refusal(const QString& printer) const = 0;
 };
 
 } // namespace dravenholt

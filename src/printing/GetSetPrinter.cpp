@@ -6,15 +6,14 @@
 
 namespace dravenholt {
 
-QString GetDefaultPrinter(const Printers& printers, ErrorReport& report)
+std::optional<QString> GetDefaultPrinter(const Printers& printers, ErrorReport& report)
 {
-    QString name;
     try {
-        name = printers.DefaultPrinter();
+        return printers.UserDefaultPrinter();
     } catch (const Failure& failure) {
         report.ReportPrinterError(failure);
     }
-    return name;
+    return std::nullopt;
 }
 
 void SetDefaultPrinter(Printers& printers, const QString& name)

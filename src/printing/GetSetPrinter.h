@@ -2,14 +2,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace dravenholt {
 
 class ErrorReport;
 class Printers;
 
-// The user's default printer, or empty; a failure shows the printer error report and gives
-// the empty name.
-QString GetDefaultPrinter(const Printers& printers, ErrorReport& report);
+// The default printer the user stored as their own: empty when they have none, nothing after a
+// failure, which shows the printer error report.
+std::optional<QString> GetDefaultPrinter(const Printers& printers, ErrorReport& report);
 // Makes the named printer the user's default. Silent: an empty or unknown name changes nothing.
 void SetDefaultPrinter(Printers& printers, const QString& name);
 

@@ -1,11 +1,12 @@
 #include "PrintRun.h"
 
-#include "GetSetPrinter.h"
+#include "PrintedJobs.h"
 #include "Writer1.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
 #include "platform/ListView.h"
+#include "platform/Printers.h"
 #include "platform/ProgressBar.h"
 #include "platform/Sleeper.h"
 #include "platform/WindowCursor.h"
@@ -14,6 +15,7 @@
 #include "shell/Trap.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace dravenholt {
@@ -25,7 +27,13 @@ QString GetFileName(const QString& path)
 
 PrintRun::PrintRun(PrintRunServices services)
     : m_services(services)
+    , m_defaultPrinter(services.printers, services.journal)
 {
+}
+
+void PrintRun::RepairDefaultPrinter()
+{
+    m_defaultPrinter.RepairAfterEndedCopies();
 }
 
 void PrintRun::PushButton2_Click()
@@ -51,9 +59,23 @@ void PrintRun::PushButton2_Click()
         return;
     }
 
-    QString previousDefault;
-    trap.Run(106, [&] { previousDefault = GetDefaultPrinter(s.printers, s.report); });
-    trap.Run(108, [&] { SetDefaultPrinter(s.printers, s.printerList.Text()); });
+    DefaultPrinterSwitcher& defaultPrinter = m_defaultPrinter;
+    std::optional<QString> previousDefault;
+    trap.Run(106, [&] {
+        defaultPrinter.RepairAfterEndedCopies();
+        previousDefault = defaultPrinter.ReadDefault(s.report);
+    });
+    // The chosen printer becomes the print target of every file, and the default meanwhile.
+    // When it cannot, nothing prints elsewhere and the default stays as it is.
+    QString printer;
+    QString cannotPrint;
+    PrintedJobs jobs(s.printers);
+    trap.Run(108, [&] {
+        printer = s.printerList.Text();
+        cannotPrint = CannotPrintOn(printer, jobs);
+        if (cannotPrint.isEmpty())
+            defaultPrinter.SwitchTo(previousDefault, printer);
+    });
 
     qint32 count = 0;
     trap.Run(110, [&] { count = s.list.EntryCount(); });
@@ -77,9 +99,13 @@ void PrintRun::PushButton2_Click()
         trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
         if (s.events.ProgramEnding()) {
             // The window was closed: stop here, but leave the user's default printer as it was.
-            SetDefaultPrinter(s.printers, previousDefault);
+            defaultPrinter.SwitchBack();
             m_isPrinting = false;
             return;
+        }
+        if (!cannotPrint.isEmpty()) {
+            trap.Run(136, [&] { throw PrintedJobs::NotPrinted(path, cannotPrint); });
+            continue;
         }
         trap.Run(120, [&] { serviceManager = writer.CreateServiceManager(); });
         trap.Run(122, [&] { desktop = Writer1::CreateDesktop(serviceManager); });
@@ -89,13 +115,26 @@ void PrintRun::PushButton2_Click()
         trap.Run(130, [&] { frame = Writer1::GetFrame(document); });
         trap.Run(132, [&] { printArgs[0] = writer.MakeCopies(); });
         trap.Run(134, [&] { printArgs[1] = writer.MakeCollate(); });
-        trap.Run(136, [&] { Writer1::Print(dispatchHelper, frame, printArgs); });
+        bool requested = false;
+        trap.Run(136, [&] {
+            try {
+                requested = writer.Print(dispatchHelper, document, frame, printArgs, printer);
+            } catch (const Failure& failure) {
+                if (failure.code() != FailureCode::PrinterError)
+                    throw;
+                throw PrintedJobs::NotPrinted(path, failure.description());
+            }
+        });
         trap.Run(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
         trap.Run(140, [&] { Writer1::Close(document); });
         trap.Run(142, [&] { document.reset(); });
+        // The office's print request answers nothing; the print system tells whether the file
+        // reached the printer. Reported as part of the request.
+        if (requested)
+            trap.Run(136, [&] { jobs.Confirm(path); });
     }
 
-    trap.Run(146, [&] { SetDefaultPrinter(s.printers, previousDefault); });
+    trap.Run(146, [&] { defaultPrinter.SwitchBack(); });
     trap.Run(148, [&] { s.cursor.SetShape(CursorShape::Standard); });
     trap.Run(150, [&] { s.bar.SetValue(0); });
     trap.Run(152, [&] { s.bar.SetCaption(QStringLiteral("Progress Bar")); });
@@ -104,6 +143,20 @@ void PrintRun::PushButton2_Click()
                               MessageIcon::None);
     });
     trap.Run(158, [&] { m_isPrinting = false; });
+}
+
+QString PrintRun::CannotPrintOn(const QString& printer, PrintedJobs& jobs) const
+{
+    if (printer.isEmpty())
+        return QStringLiteral("no printer is chosen");
+    try {
+        if (!m_services.printers.InstalledPrinters().contains(printer))
+            return QStringLiteral("there is no printer named %1").arg(printer);
+        jobs.Begin(printer);
+    } catch (const Failure& failure) {
+        return failure.description();
+    }
+    return {};
 }
 
 } // namespace dravenholt

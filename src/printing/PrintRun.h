@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DefaultPrinterSwitcher.h"
+
 #include <QString>
 
 namespace dravenholt {
@@ -7,11 +9,13 @@ namespace dravenholt {
 class ApplicationTitle;
 class Automation;
 class ComboBox;
+class DefaultPrinterJournal;
 class Dialogs;
 class ErrorReport;
 class EventPump;
 class ListView;
 class Printers;
+class PrintedJobs;
 class ProgressBar;
 class Sleeper;
 class WindowCursor;
@@ -22,6 +26,7 @@ struct PrintRunServices {
     const ComboBox& printerList;
     WindowCursor& cursor;
     Printers& printers;
+    DefaultPrinterJournal& journal;
     Automation& automation;
     ErrorReport& report;
     Dialogs& dialogs;
@@ -33,8 +38,9 @@ struct PrintRunServices {
 // The part of a path after its last separator; all of it when there is none.
 QString GetFileName(const QString& path);
 
-// "Start Printing": every file of the job list, in order, on the chosen printer, which is the
-// user's default for the length of the run.
+// "Start Printing": every file of the job list, in order, on the chosen printer, which is also the
+// user's default for the length of the run. Each file either reaches that printer, confirmed by
+// the print system, or is reported.
 class PrintRun final {
 public:
     // The pause between the print request and closing the document.
@@ -43,10 +49,17 @@ public:
     explicit PrintRun(PrintRunServices services);
 
     void PushButton2_Click();
+    // Puts back the default printer that runs of killed copies left switched. Silent; at
+    // start-up, before anything else asks for printers.
+    void RepairDefaultPrinter();
     bool IsPrinting() const { return m_isPrinting; }
 
 private:
+    // Why nothing can be printed on the chosen printer, or empty when it can.
+    QString CannotPrintOn(const QString& printer, PrintedJobs& jobs) const;
+
     PrintRunServices m_services;
+    DefaultPrinterSwitcher m_defaultPrinter;
     bool m_isPrinting = false;
 };
 

@@ -110,13 +110,41 @@ ObjectRef Writer1::MakeCollate()
     return MakePropertyValue(Text(u"Collate"), Variant::FromBool(true));
 }
 
-void Writer1::Print(const ObjectRef& dispatchHelper, const ObjectRef& frame,
-                    const std::vector<ObjectRef>& printArgs)
+bool Writer1::Print(const ObjectRef& dispatchHelper, const ObjectRef& document,
+                    const ObjectRef& frame, const std::vector<ObjectRef>& printArgs,
+                    const QString& printer)
 {
-    Require(dispatchHelper)
-        .Call(QStringLiteral("executeDispatch"),
-              {Variant::FromObject(frame), Text(u".uno:Print"), Text(u""), Variant::FromInt16(0),
-               Variant::FromObjects(printArgs)});
+    AutomationObject& dispatcher = Require(dispatchHelper);
+    if (!frame)
+        return false;
+    ChoosePrinter(document, printer);
+    dispatcher.Call(QStringLiteral("executeDispatch"),
+                    {Variant::FromObject(frame), Text(u".uno:Print"), Text(u""),
+                     Variant::FromInt16(0), Variant::FromObjects(printArgs)});
+    return true;
+}
+
+void Writer1::ChoosePrinter(const ObjectRef& document, const QString& printer)
+{
+    // The printer is named to the document itself, so neither the user's default (which other
+    // programs, or another copy of this one, may change meanwhile) nor a printer the file was
+    // set up for decides where it prints.
+    AutomationObject& model = Require(document);
+    model.Call(
+        QStringLiteral("setPrinter"),
+        {Variant::FromObjects({MakePropertyValue(Text(u"Name"), Variant::FromText(printer))})});
+    // For a name it does not know the office takes its default printer instead: read back
+    // which one it took.
+    QString taken;
+    const Variant settings = model.Call(QStringLiteral("getPrinter"), {});
+    for (const Variant& setting : settings.ToVariants()) {
+        const ObjectRef property = setting.ToObject();
+        if (property && property->Get(QStringLiteral("Name")).ToText() == QStringLiteral("Name"))
+            taken = property->Get(QStringLiteral("Value")).ToText();
+    }
+    if (taken.compare(printer, Qt::CaseInsensitive) != 0)
+        throw Failure(FailureCode::PrinterError,
+                      QStringLiteral("the office cannot print on the printer %1").arg(printer));
 }
 
 void Writer1::Close(const ObjectRef& document)

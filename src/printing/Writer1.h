@@ -34,11 +34,17 @@ public:
     static ObjectRef GetFrame(const ObjectRef& document);                   // 130
     ObjectRef MakeCopies();                                                 // 132
     ObjectRef MakeCollate();                                                // 134
-    static void Print(const ObjectRef& dispatchHelper, const ObjectRef& frame,
-                      const std::vector<ObjectRef>& printArgs); // 136
-    static void Close(const ObjectRef& document);               // 140
+    // 136: prints the document on the named printer, and tells whether a request went out. A
+    // document that did not load has no frame: nothing is requested then, and nothing reported.
+    // Throws a printer error when the office cannot print on that printer, rather than print
+    // on another.
+    bool Print(const ObjectRef& dispatchHelper, const ObjectRef& document, const ObjectRef& frame,
+               const std::vector<ObjectRef>& printArgs, const QString& printer);
+    static void Close(const ObjectRef& document); // 140
 
 private:
+    void ChoosePrinter(const ObjectRef& document, const QString& printer);
+
     Automation& m_automation;
     ErrorReport& m_report;
 };

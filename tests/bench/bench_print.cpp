@@ -5,6 +5,7 @@
 #include "fakes/FakeComboBox.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakeJournal.h"
 #include "fakes/FakeListView.h"
 #include "fakes/FakeProgressBar.h"
 #include "fakes/FakeSleeper.h"
@@ -14,6 +15,7 @@
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "printing/PrintRun.h"
+#include "printing/PrintedJobs.h"
 #include "printing/Writer1.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
@@ -74,7 +76,6 @@ int main(int argc, char* argv[])
     UnoOptions options = DefaultUnoOptions();
     options.profileFolder = dir.filePath(QStringLiteral("profile"));
     options.pipeName = QStringLiteral("dravenholt-bench-%1").arg(::getpid());
-    options.systemDefaultPrinter = [&printers] { return printers.DefaultPrinter(); };
     ModuleAutomation automation(QCoreApplication::applicationDirPath() +
                                     QStringLiteral("/../../program/dravenholt-uno.so"),
                                 options);
@@ -122,12 +123,21 @@ int main(int argc, char* argv[])
             const ObjectRef frame = Writer1::GetFrame(doc);
             const ObjectRef helper = Writer1::CreateDispatchHelper(sm);
             const qint64 frameTime = t.restart();
-            Writer1::Print(helper, frame, {w.MakeCopies(), w.MakeCollate()});
+            w.Print(helper, doc, frame, {w.MakeCopies(), w.MakeCollate()}, QStringLiteral("Bench"));
             const qint64 print = t.restart();
             Writer1::Close(doc);
-            std::printf("load %lld frame+helper %lld print %lld close %lld\n", load, frameTime,
-                        print, t.elapsed());
+            std::printf("load %lld frame+helper %lld print (printer named) %lld close %lld\n", load,
+                        frameTime, print, t.elapsed());
         }
+        // The confirmation of each file's job: one question to CUPS.
+        PrintedJobs jobs(printers);
+        jobs.Begin(QStringLiteral("Warmup"));
+        t.restart();
+        for (int i = 0; i < 100; ++i)
+            printers.JobsAfter(QStringLiteral("Bench"), 0);
+        std::printf("jobs of the printer (%lld there): %.2f ms\n",
+                    qint64(printers.JobsAfter(QStringLiteral("Bench"), 0).size()),
+                    t.elapsed() / 100.0);
         return 0;
     }
 
@@ -143,8 +153,9 @@ int main(int argc, char* argv[])
     ErrorReport report(dialogs, title);
     FakeEventPump events;
     FakeSleeper noWait;
-    PrintRun run(
-        {list, bar, combo, cursor, printers, automation, report, dialogs, title, events, noWait});
+    FakeJournal journal;
+    PrintRun run({list, bar, combo, cursor, printers, journal, automation, report, dialogs, title,
+                  events, noWait});
     list.entries = files;
     QElapsedTimer clock;
     clock.start();

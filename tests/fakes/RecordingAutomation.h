@@ -5,7 +5,9 @@
 #include "platform/automation/AutomationObject.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -37,6 +39,7 @@ public:
 
     RecordingAutomation& m_owner;
     QString name;
+    QMap<QString, Variant> properties; // as set on it
 };
 
 class RecordingAutomation final : public Automation {
@@ -63,6 +66,28 @@ public:
         calls.append(call);
         if (answer)
             return answer(call);
+        return DefaultAnswer(call);
+    }
+
+    // Each call returns a new object named after the member. A document takes the printer
+    // named to it, unless the office does not know that printer: then it keeps its default.
+    Variant DefaultAnswer(const RecordedCall& call)
+    {
+        if (call.member == QStringLiteral("setPrinter")) {
+            const auto& settings = call.arguments.at(0).ToObjects();
+            const auto* name = dynamic_cast<const RecordingObject*>(settings.at(0).get());
+            const QString printer =
+                name ? name->properties.value(QStringLiteral("Value")).ToText() : QString();
+            documentPrinter =
+                unknownPrinters.contains(printer) ? QStringLiteral("Office default") : printer;
+            return {};
+        }
+        if (call.member == QStringLiteral("getPrinter")) {
+            auto name = std::make_shared<RecordingObject>(*this, QStringLiteral("PropertyValue"));
+            name->properties[QStringLiteral("Name")] = Variant::FromText(QStringLiteral("Name"));
+            name->properties[QStringLiteral("Value")] = Variant::FromText(documentPrinter);
+            return Variant::FromVariants({Variant::FromObject(name)});
+        }
         if (call.kind == QStringLiteral("call"))
             return Variant::FromObject(NewObject(call.member));
         return {};
@@ -71,6 +96,8 @@ public:
     QList<RecordedCall> calls;
     Answer answer;
     bool refuseCreate = false;
+    QStringList unknownPrinters; // printers the office does not know
+    QString documentPrinter;     // the printer the last document was set to
 };
 
 inline Variant RecordingObject::Call(const QString& member, const std::vector<Variant>& arguments)
@@ -80,11 +107,14 @@ inline Variant RecordingObject::Call(const QString& member, const std::vector<Va
 
 inline Variant RecordingObject::Get(const QString& property)
 {
+    if (properties.contains(property))
+        return properties.value(property);
     return m_owner.Answer_({name, QStringLiteral("get"), property, {}});
 }
 
 inline void RecordingObject::Set(const QString& property, const Variant& value)
 {
+    properties[property] = value;
     m_owner.Answer_({name, QStringLiteral("set"), property, {value}});
 }
 

@@ -1,6 +1,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakeJournal.h"
 #include "fakes/FakePointerPosition.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeSettingsStore.h"
@@ -66,6 +67,7 @@ private:
     FakeEventPump m_events;
     RecordingAutomation m_automation;
     FakePrinters m_printers;
+    FakeJournal m_journal;
     FakeSleeper m_sleeper;
     FakePointerPosition m_pointer;
     std::unique_ptr<Form1> m_form;
@@ -105,8 +107,8 @@ void Form1Test::Start(const QByteArray& handFile)
         file.write(handFile);
     }
     m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
-                                                   m_events, m_automation, m_printers, m_sleeper,
-                                                   m_pointer, m_programFolder->path()});
+                                                   m_events, m_automation, m_printers, m_journal,
+                                                   m_sleeper, m_pointer, m_programFolder->path()});
     m_form->Form_Load();
     if (m_form->EndRequested())
         return;

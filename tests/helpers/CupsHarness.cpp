@@ -130,6 +130,19 @@ QString CupsHarness::SetDefault(const QString& name)
     return Run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), name});
 }
 
+QString CupsHarness::SetServerDefault(const QString& name)
+{
+    return Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+QString CupsHarness::SetAccepting(const QString& name, bool accepting)
+{
+    if (accepting)
+        return Run(QStringLiteral("cupsaccept"), {name});
+    return Run(QStringLiteral("cupsreject"),
+               {QStringLiteral("-r"), QStringLiteral("out of paper"), name});
+}
+
 QList<CupsHarness::Job> CupsHarness::Jobs(const QString& queue) const
 {
     QList<Job> jobs;

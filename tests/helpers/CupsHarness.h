@@ -32,6 +32,10 @@ public:
     QString AddQueue(const QString& name);
     QString RemoveQueue(const QString& name);
     QString SetDefault(const QString& name);
+    // The print server's own default, which counts where the user stored none.
+    QString SetServerDefault(const QString& name);
+    // Accepting jobs or rejecting them, with "out of paper" as the reason.
+    QString SetAccepting(const QString& name, bool accepting);
     QString Folder() const { return m_dir.path(); }
 
     // The finished jobs of a queue, oldest first.

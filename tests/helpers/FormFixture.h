@@ -3,6 +3,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakeJournal.h"
 #include "fakes/FakePointerPosition.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeSettingsStore.h"
@@ -28,6 +29,7 @@ struct FormFixture {
     FakeEventPump events;
     RecordingAutomation automation;
     FakePrinters printers;
+    FakeJournal journal;
     FakeSleeper sleeper;
     FakePointerPosition pointer;
     QTemporaryDir programFolder;
@@ -43,8 +45,8 @@ struct FormFixture {
     Form1& Open()
     {
         form = std::make_unique<Form1>(Form1Services{settings, dialogs, fileSystem, desktop, events,
-                                                     automation, printers, sleeper, pointer,
-                                                     programFolder.path()});
+                                                     automation, printers, journal, sleeper,
+                                                     pointer, programFolder.path()});
         form->Form_Load();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))

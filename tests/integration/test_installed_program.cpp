@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -27,10 +28,21 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void typicalRun();
+    void twoCopiesPrintAtOnce();
+    void killedDuringRunPutsDefaultBackAtNextStart();
     void officeHiddenAsksAndEnds_data();
     void officeHiddenAsksAndEnds();
 
 private:
+    void Start(QProcess& program) const;
+    // A newly shown window of that process whose title matches.
+    QString WaitForWindowOf(const QProcess& program, const QString& title, int timeoutMs);
+    QString OpenMainWindow(QProcess& program, QPoint at);
+    void LoadSamples(const QProcess& program, const QString& main);
+    // keys: pressed on the printer list, its popup closed: "Home Down" picks the second.
+    void ChoosePrinter(const QString& main, const QStringList& keys) const;
+    void Answer(const QString& box, const QString& key) const;
+    QStringList JobTexts(const QString& queue, int from) const;
     QString Xdo(const QStringList& arguments) const;
     // A newly shown window whose title matches, other than those already known.
     QString WaitForWindow(const QString& title, int timeoutMs);
@@ -112,6 +124,81 @@ QString InstalledProgramTest::WindowType(const QString& window) const
     return QString::fromUtf8(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).trimmed();
 }
 
+void InstalledProgramTest::Start(QProcess& program) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(m_dir.path());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(m_prefix + QStringLiteral("/bin/dravenholt"), {});
+}
+
+QString InstalledProgramTest::WaitForWindowOf(const QProcess& program, const QString& title,
+                                              int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QStringList windows =
+            Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(program.processId()), QStringLiteral("--name"), title})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            if (!m_known.contains(window)) {
+                m_known << window;
+                QThread::msleep(300);
+                return window;
+            }
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+QString InstalledProgramTest::OpenMainWindow(QProcess& program, QPoint at)
+{
+    Start(program);
+    if (!program.waitForStarted(10000))
+        return {};
+    const QString main = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 60000);
+    if (!main.isEmpty()) {
+        // Side by side: with no window manager the pointer reaches the window on top.
+        Xdo({QStringLiteral("windowmove"), main, QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(300);
+    }
+    return main;
+}
+
+void InstalledProgramTest::LoadSamples(const QProcess& program, const QString& main)
+{
+    ClickAt(main, 400, 231);
+    const QString question = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 10000);
+    QVERIFY(!question.isEmpty());
+    Answer(question, QStringLiteral("Escape"));
+}
+
+void InstalledProgramTest::ChoosePrinter(const QString& main, const QStringList& keys) const
+{
+    ClickAt(main, 268, 279);
+    Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    Xdo(QStringList{QStringLiteral("key")} + keys);
+    QThread::msleep(300);
+}
+
+void InstalledProgramTest::Answer(const QString& box, const QString& key) const
+{
+    PointAt(box);
+    Xdo({QStringLiteral("key"), key});
+}
+
+QStringList InstalledProgramTest::JobTexts(const QString& queue, int from) const
+{
+    QStringList texts;
+    for (const auto& job : m_cups->Jobs(queue).mid(from))
+        texts << PdfText(job.dataFile).simplified();
+    return texts;
+}
+
 void InstalledProgramTest::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server (run under xvfb-run)");
@@ -119,6 +206,7 @@ void InstalledProgramTest::initTestCase()
     QVERIFY2(m_cups->Start().isEmpty(), "no private cupsd");
     m_cups->AddQueue(QStringLiteral("Alpha"));
     m_cups->AddQueue(QStringLiteral("Beta"));
+    m_cups->AddQueue(QStringLiteral("Gamma"));
     m_cups->SetDefault(QStringLiteral("Alpha"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
@@ -238,6 +326,111 @@ void InstalledProgramTest::typicalRun()
     QVERIFY(m_program.waitForFinished(30000));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+// Two copies of the program for one user, each with its office: the second started while the
+// first is idle and closed while the first still prints, both printing the samples at the same
+// time on different queues. Each file reaches its own queue, no error shows, and the user's
+// default is what it was.
+void InstalledProgramTest::twoCopiesPrintAtOnce()
+{
+    const QStringList samples{QStringLiteral("Invoice No. 1047"),
+                              QStringLiteral("Quarterly Sales Summary 2026"),
+                              QStringLiteral("Riverside Line")};
+    for (int round = 1; round <= 3; ++round) {
+        m_known.clear();
+        const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+        const int gamma = int(m_cups->Jobs(QStringLiteral("Gamma")).size());
+        QProcess one;
+        QProcess two;
+        const auto end = qScopeGuard([&] {
+            for (QProcess* program : {&one, &two}) {
+                if (program->state() != QProcess::NotRunning) {
+                    program->kill();
+                    program->waitForFinished(10000);
+                }
+            }
+        });
+        const QString first = OpenMainWindow(one, {0, 0});
+        QVERIFY2(!first.isEmpty(), "the first copy did not show its window");
+        LoadSamples(one, first);
+        ChoosePrinter(first, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
+        const QString second = OpenMainWindow(two, {640, 0});
+        QVERIFY2(!second.isEmpty(), "the second copy did not show its window");
+        LoadSamples(two, second);
+        ChoosePrinter(second, {QStringLiteral("End")}); // Gamma
+
+        ClickAt(second, 268, 323); // Start Printing, the second copy first
+        QThread::msleep(2500);
+        ClickAt(first, 268, 323);
+        const QString secondDone = WaitForWindowOf(two, QStringLiteral("^Dravenholt$"), 120000);
+        QVERIFY2(!secondDone.isEmpty(), "no \"Done.\" from the second copy");
+        Answer(secondDone, QStringLiteral("Return"));
+        // Closed while the first copy is still at its files.
+        QVERIFY(m_cups->Jobs(QStringLiteral("Beta")).size() < beta + 3);
+        two.terminate();
+        QVERIFY(two.waitForFinished(30000));
+        QCOMPARE(two.exitCode(), 0);
+
+        const QString firstDone = WaitForWindowOf(one, QStringLiteral("^Dravenholt$"), 120000);
+        QVERIFY2(!firstDone.isEmpty(), "no \"Done.\" from the first copy");
+        QVERIFY(Xdo({QStringLiteral("search"), QStringLiteral("--name"),
+                     QStringLiteral("^Application Error$")})
+                    .isEmpty());
+        Answer(firstDone, QStringLiteral("Return"));
+        one.terminate();
+        QVERIFY(one.waitForFinished(30000));
+        QCOMPARE(one.exitCode(), 0);
+
+        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 3, 60000));
+        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 3, 60000));
+        for (const QString& queue : {QStringLiteral("Beta"), QStringLiteral("Gamma")}) {
+            const QStringList texts =
+                JobTexts(queue, queue == QStringLiteral("Beta") ? beta : gamma);
+            QCOMPARE(texts.size(), 3);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(texts[i].contains(samples[i]),
+                         qPrintable(QStringLiteral("round %1, %2 job %3: %4")
+                                        .arg(round)
+                                        .arg(queue)
+                                        .arg(i)
+                                        .arg(texts[i].left(60))));
+        }
+        QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
+        QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
+    }
+}
+
+// Killed during the fixed wait after a print request: the user's default stays switched until
+// the program starts again, which puts it back before anything else.
+void InstalledProgramTest::killedDuringRunPutsDefaultBackAtNextStart()
+{
+    m_known.clear();
+    const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    QProcess program;
+    const QString main = OpenMainWindow(program, {0, 0});
+    QVERIFY(!main.isEmpty());
+    LoadSamples(program, main);
+    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
+    ClickAt(main, 268, 323);
+    // The first file is out; the second is in its wait.
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 1, 60000));
+    QThread::msleep(1500);
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
+    program.kill();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
+
+    m_known.clear();
+    QProcess again;
+    QVERIFY(!OpenMainWindow(again, {0, 0}).isEmpty());
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
+    QCOMPARE(CupsPrinters().DefaultPrinter(), QStringLiteral("Alpha"));
+    const QDir state(QDir::homePath() + QStringLiteral("/.local/state/dravenholt"));
+    QVERIFY2(state.entryList({QStringLiteral("*.default-printer")}, QDir::Files).isEmpty(),
+             qPrintable(state.entryList().join(QLatin1Char(' '))));
+    again.terminate();
+    QVERIFY(again.waitForFinished(30000));
 }
 
 void InstalledProgramTest::officeHiddenAsksAndEnds_data()

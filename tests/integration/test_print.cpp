@@ -9,7 +9,9 @@
 #include "platform/Failure.h"
 #include "platform/ListView.h"
 #include "platform/cups/CupsPrinters.h"
+#include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/StateFileJournal.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "shell/window/Form1.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,7 +63,11 @@ private Q_SLOTS:
     void fileLockedByAnotherUserPrints();
     void otherSpreadsheetFormatsPrint();
     void defaultPrinterAsCupsPicksIt();
-    void cupsStoppedDuringRunStillEndsTheRun();
+    void defaultAsTheUserHadItAfterARun_data();
+    void defaultAsTheUserHadItAfterARun();
+    void queueThatStopsTakingJobsMidRun();
+    void queueTheOfficeDoesNotKnowPrintsNowhere();
+    void cupsStoppedDuringRunIsReported();
     void stoppedCupsIsReportedAtStartUp();
 
 private:
@@ -68,6 +75,7 @@ private:
     void ChoosePrinter(const QString& name);
     void Print(const QStringList& files);
     QStringList JobTexts(const QString& queue) const;
+    QStringList MessageTexts() const;
 
     std::optional<CupsHarness> m_cups;
     QTemporaryDir m_files;
@@ -84,6 +92,8 @@ private:
     QtEventPump m_events;
     FakeSleeper m_sleeper;
     FakePointerPosition m_pointer;
+    std::unique_ptr<CopySlot> m_slot;
+    std::unique_ptr<StateFileJournal> m_journal;
     std::unique_ptr<Form1> m_form;
 };
 
@@ -94,16 +104,20 @@ void PrintTest::initTestCase()
     QVERIFY2(started.isEmpty(), qPrintable(started));
     m_cups->AddQueue(QStringLiteral("Alpha"));
     m_cups->AddQueue(QStringLiteral("Beta"));
+    m_cups->AddQueue(QStringLiteral("Gamma"));
     m_cups->SetDefault(QStringLiteral("Alpha"));
-    QCOMPARE(m_printers.InstalledPrinters(),
-             QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    QCOMPARE(
+        m_printers.InstalledPrinters(),
+        QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+    // The private home of the harness holds the state folder too.
+    m_slot = std::make_unique<CopySlot>(StateFileJournal::StateFolder());
+    m_journal = std::make_unique<StateFileJournal>(*m_slot);
 
     UnoOptions options = DefaultUnoOptions();
     options.profileFolder = m_files.filePath(QStringLiteral("profile"));
     options.pipeName = QStringLiteral("dravenholt-print-test-%1").arg(::getpid());
     m_pipe = options.pipeName;
-    options.systemDefaultPrinter = [this] { return m_printers.DefaultPrinter(); };
     m_automation = std::make_unique<ModuleAutomation>(
         qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
         options);
@@ -146,8 +160,8 @@ void PrintTest::cleanup()
 void PrintTest::OpenWindow()
 {
     m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
-                                                   m_events, *m_automation, m_printers, m_sleeper,
-                                                   m_pointer, m_files.path()});
+                                                   m_events, *m_automation, m_printers, *m_journal,
+                                                   m_sleeper, m_pointer, m_files.path()});
     m_form->Form_Load();
     QVERIFY(!m_form->EndRequested());
     m_form->show();
@@ -169,6 +183,14 @@ void PrintTest::Print(const QStringList& files)
         m_form->JobList().AppendEntry(file);
     QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("PushButton2")),
                       Qt::LeftButton);
+}
+
+QStringList PrintTest::MessageTexts() const
+{
+    QStringList texts;
+    for (const auto& message : m_dialogs.messages)
+        texts << message.text;
+    return texts;
 }
 
 QStringList PrintTest::JobTexts(const QString& queue) const
@@ -251,11 +273,16 @@ void PrintTest::unprintableFileInTheMiddlePrintsNothing()
         reported << message.text.section(QStringLiteral(" at line "), 1)
                         .section(QStringLiteral("\r\r"), 0, 0);
     // The office may refuse the load itself or hand back no document; either way the steps
-    // that need the document report, and the print request has no frame to go to.
-    if (!blankPage)
-        QVERIFY2(reported.contains(QStringLiteral("128")) &&
-                     reported.contains(QStringLiteral("136")),
-                 qPrintable(reported.join(QLatin1Char(','))));
+    // that need the document report, and no print request goes out for it, so none reports.
+    reported.removeLast(); // "Done."
+    if (!blankPage) {
+        QStringList needed{QStringLiteral("128"), QStringLiteral("130"), QStringLiteral("140")};
+        if (reported.contains(QStringLiteral("124")))
+            needed.prepend(QStringLiteral("124"));
+        QCOMPARE(reported, needed);
+    } else {
+        QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char(','))));
+    }
     QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
 }
@@ -360,39 +387,194 @@ void PrintTest::otherSpreadsheetFormatsPrint()
 
 void PrintTest::defaultPrinterAsCupsPicksIt()
 {
-    m_cups->AddQueue(QStringLiteral("Gamma"));
-    m_cups->SetDefault(QStringLiteral("Gamma"));
-    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Gamma"));
+    m_cups->AddQueue(QStringLiteral("Delta"));
+    m_cups->SetDefault(QStringLiteral("Delta"));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Delta"));
     qputenv("LPDEST", "Beta");
     const QString fromEnvironment = m_printers.DefaultPrinter();
     qunsetenv("LPDEST");
     QCOMPARE(fromEnvironment, QStringLiteral("Beta"));
     // The user's lpoptions still names the removed queue: no default, and no failure.
-    m_cups->RemoveQueue(QStringLiteral("Gamma"));
+    m_cups->RemoveQueue(QStringLiteral("Delta"));
     QCOMPARE(m_printers.DefaultPrinter(), QString());
-    QVERIFY(!m_printers.InstalledPrinters().contains(QStringLiteral("Gamma")));
+    QVERIFY(!m_printers.InstalledPrinters().contains(QStringLiteral("Delta")));
 }
 
-void PrintTest::cupsStoppedDuringRunStillEndsTheRun()
+namespace {
+
+QString ReadUserOptions()
+{
+    QFile file(QDir::homePath() + QStringLiteral("/.cups/lpoptions"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void WriteUserOptions(const QString& text)
+{
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/.cups"));
+    QFile file(QDir::homePath() + QStringLiteral("/.cups/lpoptions"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+} // namespace
+
+void PrintTest::defaultAsTheUserHadItAfterARun_data()
+{
+    QTest::addColumn<QString>("variable"); // PRINTER or LPDEST, set to Alpha
+    QTest::addColumn<QString>("options");  // the user's lpoptions before the run
+    QTest::addColumn<QString>("server");   // the print server's own default
+    QTest::newRow("PRINTER set") << QStringLiteral("PRINTER") << QStringLiteral("Default Gamma\n")
+                                 << QString();
+    QTest::newRow("LPDEST set") << QStringLiteral("LPDEST") << QStringLiteral("Default Gamma\n")
+                                << QString();
+    QTest::newRow("options of other printers kept")
+        << QString() << QStringLiteral("Dest Alpha media=a4\nDefault Gamma sides=two-sided\n")
+        << QString();
+    QTest::newRow("no default at all") << QString() << QString() << QString();
+    // Comes last: the server keeps its default for the rest of the tests.
+    QTest::newRow("only a server default") << QString() << QString() << QStringLiteral("Alpha");
+}
+
+// The office prints on the chosen queue whatever the user's environment names, and afterwards
+// the user's printer settings are exactly as they were: the variable untouched, lpoptions with
+// the same lines, and no default pinned where the user had none of their own.
+void PrintTest::defaultAsTheUserHadItAfterARun()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, options);
+    QFETCH(QString, server);
+    WriteUserOptions(options);
+    if (!server.isEmpty())
+        QVERIFY(m_cups->SetServerDefault(server).isEmpty());
+    if (!variable.isEmpty())
+        qputenv(variable.toLatin1(), "Alpha");
+    const auto restore = qScopeGuard([&] {
+        if (!variable.isEmpty())
+            qunsetenv(variable.toLatin1());
+    });
+    const QString effective = m_printers.DefaultPrinter();
+    const QString before = ReadUserOptions();
+    const int alpha = int(m_cups->Jobs(QStringLiteral("Alpha")).size());
+    const int gamma = int(m_cups->Jobs(QStringLiteral("Gamma")).size());
+    const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({m_spreadsheets[0], m_spreadsheets[1]});
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 2, 60000));
+    QCOMPARE(m_cups->Jobs(QStringLiteral("Alpha")).size(), alpha);
+    QCOMPARE(m_cups->Jobs(QStringLiteral("Gamma")).size(), gamma);
+    QCOMPARE(ReadUserOptions(), before);
+    QCOMPARE(m_printers.DefaultPrinter(), effective);
+    if (!variable.isEmpty())
+        QCOMPARE(qgetenv(variable.toLatin1()), QByteArray("Alpha"));
+
+    // A second run on the printer lpoptions names prints there, not where the first run did.
+    m_form.reset();
+    m_dialogs.messages.clear();
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Gamma"));
+    Print({m_spreadsheets[2]});
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 1, 60000));
+    QVERIFY(JobTexts(QStringLiteral("Gamma")).last().contains(m_markers[2]));
+    QCOMPARE(m_cups->Jobs(QStringLiteral("Beta")).size(), beta + 2);
+    QCOMPARE(ReadUserOptions(), before);
+}
+
+// The queue stops taking jobs after the first file: the later files are reported by name with
+// what CUPS says, the first prints, and the default comes back.
+void PrintTest::queueThatStopsTakingJobsMidRun()
 {
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
-    // The first file goes out; then the print service goes away.
+    // The office hands a job over when the document closes, after the wait: in the second
+    // file's wait the first one is out.
     m_sleeper.onSleep = [this, before](int) {
-        if (m_sleeper.waits.size() == 1) {
+        if (m_sleeper.waits.size() == 2) {
+            QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+            QVERIFY(m_cups->SetAccepting(QStringLiteral("Beta"), false).isEmpty());
+        }
+    };
+    const auto accept = qScopeGuard([this] { m_cups->SetAccepting(QStringLiteral("Beta"), true); });
+    Print(m_spreadsheets);
+    const QStringList texts = MessageTexts();
+    QVERIFY2(texts.size() == 3, qPrintable(texts.join(QLatin1Char('|'))));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(texts[i].startsWith(QStringLiteral("The file was not printed: %1 (the printer "
+                                                    "Beta does not accept jobs (out of paper))")
+                                         .arg(m_spreadsheets[i + 1])),
+                 qPrintable(texts[i]));
+    QCOMPARE(texts.last(), QStringLiteral("Done."));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+    QTest::qWait(1000);
+    QCOMPARE(m_cups->Jobs(QStringLiteral("Beta")).size(), before + 1);
+    QVERIFY(JobTexts(QStringLiteral("Beta")).last().contains(m_markers[0]));
+    QCOMPARE(m_printers.UserDefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+// A queue added after the office started is one the office cannot print on: for a name it does
+// not know it would print on its own default instead. Nothing prints anywhere; each file is
+// reported.
+void PrintTest::queueTheOfficeDoesNotKnowPrintsNowhere()
+{
+    QVERIFY(m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager")));
+    m_cups->AddQueue(QStringLiteral("Late"));
+    const int alpha = int(m_cups->Jobs(QStringLiteral("Alpha")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Late"));
+    Print({m_spreadsheets[0]});
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY2(m_dialogs.messages.first().text.startsWith(
+                 QStringLiteral("The file was not printed: %1 (the office cannot print on the "
+                                "printer Late)")
+                     .arg(m_spreadsheets[0])),
+             qPrintable(m_dialogs.messages.first().text));
+    QTest::qWait(2000);
+    QVERIFY(m_cups->Jobs(QStringLiteral("Late")).isEmpty());
+    QCOMPARE(m_cups->Jobs(QStringLiteral("Alpha")).size(), alpha);
+    m_cups->RemoveQueue(QStringLiteral("Late"));
+}
+
+void PrintTest::cupsStoppedDuringRunIsReported()
+{
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    // The first file goes out (when it closes, after its wait); then the print service goes
+    // away.
+    m_sleeper.onSleep = [this, before](int) {
+        if (m_sleeper.waits.size() == 2) {
             QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
             m_cups->Stop();
         }
     };
-    // Nothing can tell the office's lost jobs (it prints without an answer); the run must
-    // still go through its files and end as always, without hanging on the missing service.
     Print(m_spreadsheets);
     QCOMPARE(m_sleeper.waits.size(), 3);
-    QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
+    // Each file after the first is reported by name; the run ends as always.
+    const QStringList texts = MessageTexts();
+    QVERIFY2(texts.size() == 3, qPrintable(texts.join(QLatin1Char('|'))));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(texts[i].startsWith(QStringLiteral("The file was not printed: %1 (The printing "
+                                                    "service (CUPS) cannot be reached: ")
+                                         .arg(m_spreadsheets[i + 1])),
+                 qPrintable(texts[i]));
+        QVERIFY(texts[i].contains(QStringLiteral("PushButton2_Click at line 136")));
+    }
+    QCOMPARE(texts.last(), QStringLiteral("Done."));
     auto* bar = m_form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     QVERIFY(bar);
     QCOMPARE(bar->value(), 0);
+    // The user's own default is back, though the print service is away.
+    QCOMPARE(m_printers.UserDefaultPrinter(), QStringLiteral("Alpha"));
+    QVERIFY(m_journal->LeftByEndedCopies().isEmpty());
+    QVERIFY(m_journal->OfRunningCopies().isEmpty());
 }
 
 void PrintTest::stoppedCupsIsReportedAtStartUp()

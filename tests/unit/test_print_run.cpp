@@ -1,6 +1,7 @@
 #include "fakes/FakeComboBox.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakeJournal.h"
 #include "fakes/FakeListView.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgressBar.h"
@@ -12,7 +13,9 @@
 #include "shell/ErrorReport.h"
 
 #include <QTest>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 using namespace dravenholt;
@@ -34,6 +37,17 @@ private Q_SLOTS:
     void defaultPrinterRestoredEvenWhenAllFails();
     void unreadableDefaultShowsPrinterReport();
     void closingTheWindowStopsAndRestoresDefault();
+    void eachFileIsConfirmedWithThePrintSystem();
+    void fileThatDidNotReachThePrinterIsReported_data();
+    void fileThatDidNotReachThePrinterIsReported();
+    void printerThatCannotBeTheTargetPrintsNothing_data();
+    void printerThatCannotBeTheTargetPrintsNothing();
+    void printerTheOfficeDoesNotKnowPrintsNothing();
+    void defaultComesBackAsTheUserHadIt_data();
+    void defaultComesBackAsTheUserHadIt();
+    void switchIsJournalledBeforeItIsMade();
+    void killedRunsAreRepairedAtStart_data();
+    void killedRunsAreRepairedAtStart();
     void fileNameOfPath_data();
     void fileNameOfPath();
 
@@ -48,7 +62,12 @@ private:
     FakeComboBox m_combo;
     FakeWindowCursor m_cursor;
     FakePrinters m_printers;
+    FakeJournal m_journal;
     RecordingAutomation m_automation;
+    // What the office's print of a document makes on the print system; by default a completed
+    // job named after the file, on the document's printer.
+    std::function<void(const QString& name)> m_onPrint;
+    QString m_loaded;
     FakeDialogs m_dialogs;
     ApplicationTitle m_title;
     ErrorReport m_report{m_dialogs, m_title};
@@ -68,8 +87,13 @@ void PrintRunTest::init()
     m_printers = FakePrinters();
     m_printers.installed = m_combo.items;
     m_printers.defaultPrinter = QStringLiteral("A");
+    m_journal = FakeJournal();
     m_automation.calls.clear();
     m_automation.refuseCreate = false;
+    m_automation.unknownPrinters.clear();
+    m_onPrint = [this](const QString& name) {
+        m_printers.AddJob(m_automation.documentPrinter, name);
+    };
     // Documents whose name says "corrupt", and the empty path, do not load.
     m_automation.answer = [this](const RecordedCall& call) -> Variant {
         if (call.member == QStringLiteral("loadComponentFromURL")) {
@@ -77,19 +101,20 @@ void PrintRunTest::init()
             if (url.isEmpty() || url.contains(QStringLiteral("corrupt")))
                 throw Failure(FailureCode::AutomationError,
                               QStringLiteral("type detection failed"));
+            m_loaded = QUrl(url).fileName();
             return Variant::FromObject(m_automation.NewObject(QStringLiteral("document ") + url));
         }
-        if (call.kind == QStringLiteral("call"))
-            return Variant::FromObject(m_automation.NewObject(call.member));
-        return {};
+        if (call.member == QStringLiteral("executeDispatch") && m_onPrint)
+            m_onPrint(m_loaded);
+        return m_automation.DefaultAnswer(call);
     };
     m_dialogs.messages.clear();
     m_dialogs.onMessage = nullptr;
     m_events = FakeEventPump();
     m_sleeper = FakeSleeper();
-    m_run = std::make_unique<PrintRun>(PrintRunServices{m_list, m_bar, m_combo, m_cursor,
-                                                        m_printers, m_automation, m_report,
-                                                        m_dialogs, m_title, m_events, m_sleeper});
+    m_run = std::make_unique<PrintRun>(
+        PrintRunServices{m_list, m_bar, m_combo, m_cursor, m_printers, m_journal, m_automation,
+                         m_report, m_dialogs, m_title, m_events, m_sleeper});
 }
 
 void PrintRunTest::Fill(int count)
@@ -228,7 +253,7 @@ void PrintRunTest::entriesRemovedDuringRunPrintNothing()
     // and nothing of position 1 is printed again.
     QCOMPARE(Loads(),
              QStringList({QStringLiteral("file:///data/file%201.ods"), QString(), QString()}));
-    QCOMPARE(DispatchFrames(), QList<bool>({true, false, false}));
+    QCOMPARE(DispatchFrames(), QList<bool>({true}));
     QCOMPARE(m_bar.values, QList<double>({33, 0}));
     const QStringList lines = ReportedLines();
     QCOMPARE(lines.count(QStringLiteral("112")), 2);
@@ -243,7 +268,8 @@ void PrintRunTest::failedLoadInTheMiddlePrintsNothingForIt()
     m_list.entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
                       QStringLiteral("/d/three.ods")};
     m_run->PushButton2_Click();
-    QCOMPARE(DispatchFrames(), QList<bool>({true, false, true}));
+    // No print request for the file that did not load, and so no report of one.
+    QCOMPARE(DispatchFrames(), QList<bool>({true, true}));
     QCOMPARE(ReportedLines(),
              QStringList({QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("130"),
                           QStringLiteral("140"), QStringLiteral("Done.")}));
@@ -286,6 +312,232 @@ void PrintRunTest::closingTheWindowStopsAndRestoresDefault()
     QCOMPARE(m_printers.defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(!m_run->IsPrinting());
+}
+
+void PrintRunTest::eachFileIsConfirmedWithThePrintSystem()
+{
+    Fill(3);
+    // An older job of the user's on the printer is not taken for one of this run's.
+    m_printers.AddJob(QStringLiteral("B"), QStringLiteral("file 2.ods"));
+    m_run->PushButton2_Click();
+    QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(m_printers.jobs.value(QStringLiteral("B")).size(), 4);
+    // One question when the run starts, one per file.
+    QCOMPARE(m_printers.jobQueries, 1 + 3);
+}
+
+void PrintRunTest::fileThatDidNotReachThePrinterIsReported_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("queue rejects jobs")
+        << QStringLiteral("rejects") << QStringLiteral("the printer B does not accept jobs");
+    QTest::newRow("no job, nothing said")
+        << QStringLiteral("lost") << QStringLiteral("no print job reached the printer B");
+    QTest::newRow("job aborted") << QStringLiteral("aborted")
+                                 << QStringLiteral("job 2 on the printer B was aborted");
+    QTest::newRow("job cancelled")
+        << QStringLiteral("cancelled") << QStringLiteral("job 2 on the printer B was cancelled");
+    QTest::newRow("job of another file only")
+        << QStringLiteral("other") << QStringLiteral("no print job reached the printer B");
+    QTest::newRow("queue deleted")
+        << QStringLiteral("deleted") << QStringLiteral("The printer or class does not exist.");
+    QTest::newRow("print system gone")
+        << QStringLiteral("gone")
+        << QStringLiteral("The printing service (CUPS) cannot be reached");
+}
+
+// The second of three files does not reach the printer: it alone is reported, by name, as part
+// of its print request; the run goes on and ends as always.
+void PrintRunTest::fileThatDidNotReachThePrinterIsReported()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    Fill(3);
+    int printed = 0;
+    m_onPrint = [&](const QString& name) {
+        const QString printer = m_automation.documentPrinter;
+        if (++printed != 2) {
+            m_printers.AddJob(printer, name);
+        } else if (what == QStringLiteral("rejects")) {
+            m_printers.refusing[printer] = reason;
+        } else if (what == QStringLiteral("aborted")) {
+            m_printers.AddJob(printer, name, PrintJob::State::Aborted);
+        } else if (what == QStringLiteral("cancelled")) {
+            m_printers.AddJob(printer, name, PrintJob::State::Cancelled);
+        } else if (what == QStringLiteral("other")) {
+            m_printers.AddJob(printer, QStringLiteral("Letter to the bank.odt"));
+        } else if (what == QStringLiteral("deleted")) {
+            m_printers.installed.removeAll(printer);
+        } else if (what == QStringLiteral("gone")) {
+            m_printers.unreachable = true;
+        }
+    };
+    const bool printerStays = what != QStringLiteral("deleted") && what != QStringLiteral("gone");
+    m_run->PushButton2_Click();
+
+    QStringList expected{QStringLiteral("136")};
+    if (printerStays)
+        expected << QStringLiteral("Done.");
+    else
+        expected << QStringLiteral("136") << QStringLiteral("Done.");
+    QCOMPARE(ReportedLines(), expected);
+    QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral("The file was not printed: /data/file 2.ods (%1)").arg(reason));
+    QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Application Error"));
+    QVERIFY(m_dialogs.messages.first().text.contains(
+        QStringLiteral("in Morvath2021/08/31.Form1.PushButton2_Click at line 136")));
+    if (printerStays)
+        QCOMPARE(m_printers.defaultPrinter, QStringLiteral("A"));
+    QCOMPARE(Loads().size(), 3);
+}
+
+void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("none chosen") << QString() << QStringLiteral("no printer is chosen");
+    QTest::newRow("removed since start-up")
+        << QStringLiteral("Gone") << QStringLiteral("there is no printer named Gone");
+    QTest::newRow("print system gone")
+        << QStringLiteral("unreachable") << QStringLiteral("Service Unavailable");
+}
+
+// Nothing is printed on another printer: each file is reported, the default stays.
+void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, reason);
+    if (chosen == QStringLiteral("unreachable")) {
+        m_printers.unreachable = true;
+    } else if (chosen.isEmpty()) {
+        m_combo.selected = -1;
+    } else {
+        m_combo.items << chosen;
+        m_combo.selected = 3;
+    }
+    Fill(2);
+    m_run->PushButton2_Click();
+    QStringList expected{QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")};
+    QStringList lines = ReportedLines();
+    // The default could not be read either: the printer error report said so first.
+    if (m_printers.unreachable && lines.first().startsWith(QStringLiteral("Error No: ")))
+        lines.removeFirst();
+    QCOMPARE(lines, expected);
+    const auto& first = m_dialogs.messages.at(m_printers.unreachable ? 1 : 0).text;
+    QCOMPARE(first.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral("The file was not printed: /data/file 1.ods (%1)").arg(reason));
+    QVERIFY(Loads().isEmpty());
+    QVERIFY(m_printers.defaultChanges.isEmpty());
+    QVERIFY(!m_journal.own);
+    QCOMPARE(m_bar.values, QList<double>({50, 100, 0}));
+}
+
+void PrintRunTest::printerTheOfficeDoesNotKnowPrintsNothing()
+{
+    m_automation.unknownPrinters = {QStringLiteral("B")};
+    Fill(2);
+    m_run->PushButton2_Click();
+    QCOMPARE(ReportedLines(),
+             QStringList({QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")}));
+    QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral("The file was not printed: /data/file 1.ods (the office cannot print "
+                            "on the printer B)"));
+    QVERIFY(DispatchFrames().isEmpty());
+    QCOMPARE(m_printers.defaultPrinter, QStringLiteral("A"));
+}
+
+void PrintRunTest::defaultComesBackAsTheUserHadIt_data()
+{
+    QTest::addColumn<QString>("stored");      // the user's own default before the run
+    QTest::addColumn<QString>("otherCopy");   // another copy running: what it chose, from A
+    QTest::addColumn<QString>("changedTo");   // what someone makes the default during the run
+    QTest::addColumn<QStringList>("changes"); // every default stored, "" for none
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a default of their own")
+        << QStringLiteral("A") << QString() << QString()
+        << QStringList({QStringLiteral("B"), QStringLiteral("A")}) << QStringLiteral("A");
+    QTest::newRow("none of their own: none pinned after")
+        << QString() << QString() << QString() << QStringList({QStringLiteral("B"), QString()})
+        << QString();
+    QTest::newRow("another copy has switched it to C")
+        << QStringLiteral("C") << QStringLiteral("C") << QString()
+        << QStringList({QStringLiteral("B"), QStringLiteral("A")}) << QStringLiteral("A");
+    QTest::newRow("changed by someone during the run")
+        << QStringLiteral("A") << QString() << QStringLiteral("C")
+        << QStringList{QStringLiteral("B")} << QStringLiteral("C");
+}
+
+void PrintRunTest::defaultComesBackAsTheUserHadIt()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, otherCopy);
+    QFETCH(QString, changedTo);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, after);
+    m_printers.defaultPrinter = stored;
+    m_printers.environmentDefault = QStringLiteral("C"); // PRINTER=C: never what is stored
+    if (!otherCopy.isEmpty())
+        m_journal.running = {{QStringLiteral("A"), otherCopy}};
+    m_events.onYield = [&](int) {
+        if (!changedTo.isEmpty())
+            m_printers.defaultPrinter = changedTo;
+    };
+    Fill(1);
+    m_run->PushButton2_Click();
+    QCOMPARE(m_printers.defaultChanges, changes);
+    QCOMPARE(m_printers.defaultPrinter, after);
+    QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(!m_journal.own);
+}
+
+void PrintRunTest::switchIsJournalledBeforeItIsMade()
+{
+    QList<std::optional<DefaultPrinterSwitch>> journalled;
+    m_printers.onSetDefault = [&](const QString&) { journalled << m_journal.own; };
+    Fill(1);
+    m_run->PushButton2_Click();
+    const DefaultPrinterSwitch change{QStringLiteral("A"), QStringLiteral("B")};
+    QCOMPARE(journalled.size(), 1);
+    QCOMPARE(journalled.first(), std::optional(change));
+    QCOMPARE(m_journal.history, QList<DefaultPrinterSwitch>{change});
+    QVERIFY(!m_journal.own); // removed once the default is back
+}
+
+void PrintRunTest::killedRunsAreRepairedAtStart_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("forgotten");
+    QTest::newRow("still switched")
+        << QStringLiteral("B") << QStringLiteral("A") << true << QStringLiteral("A") << true;
+    QTest::newRow("the user had none")
+        << QStringLiteral("B") << QString() << true << QString() << true;
+    QTest::newRow("changed since")
+        << QStringLiteral("C") << QStringLiteral("A") << true << QStringLiteral("C") << true;
+    // Exactly what the user had, as the print system would read it: no default.
+    QTest::newRow("previous printer removed since")
+        << QStringLiteral("B") << QStringLiteral("Gone") << true << QStringLiteral("Gone") << true;
+    QTest::newRow("default unreadable")
+        << QStringLiteral("B") << QStringLiteral("A") << false << QStringLiteral("B") << false;
+}
+
+void PrintRunTest::killedRunsAreRepairedAtStart()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, previous);
+    QFETCH(bool, reachable);
+    QFETCH(QString, after);
+    QFETCH(bool, forgotten);
+    m_printers.defaultPrinter = current;
+    m_printers.defaultUnreadable = !reachable;
+    m_journal.ended[QStringLiteral("copy-1")] = {previous, QStringLiteral("B")};
+    m_run->RepairDefaultPrinter();
+    QCOMPARE(m_printers.defaultPrinter, after);
+    QCOMPARE(m_journal.ended.isEmpty(), forgotten);
+    QVERIFY(m_dialogs.messages.isEmpty());
 }
 
 void PrintRunTest::fileNameOfPath_data()

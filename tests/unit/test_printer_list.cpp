@@ -129,7 +129,7 @@ void PrinterListTest::getAndSetDefault()
     ApplicationTitle title;
     ErrorReport report(dialogs, title);
 
-    QCOMPARE(GetDefaultPrinter(printers, report), QStringLiteral("Alpha"));
+    QCOMPARE(GetDefaultPrinter(printers, report), std::optional(QStringLiteral("Alpha")));
     SetDefaultPrinter(printers, QString());
     SetDefaultPrinter(printers, QStringLiteral("Nowhere"));
     QCOMPARE(printers.defaultPrinter, QStringLiteral("Alpha"));
@@ -138,7 +138,8 @@ void PrinterListTest::getAndSetDefault()
     QVERIFY(dialogs.messages.isEmpty());
 
     printers.defaultUnreadable = true;
-    QCOMPARE(GetDefaultPrinter(printers, report), QString());
+    // Unread is not "none": nothing is known of the default.
+    QCOMPARE(GetDefaultPrinter(printers, report), std::nullopt);
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages.first().text.endsWith(QStringLiteral(
         "\r\nHas occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")));

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void perFileCallsAsWritten();
     void propertyValueWhenNoServiceManager();
     void callsOnMissingObjectsFail();
+    void printWithoutFrameRequestsNothing();
+    void printerTheOfficeDoesNotKnowPrintsNothing();
     void documentUrl_data();
     void documentUrl();
 
@@ -78,6 +80,7 @@ void Writer1Test::init()
 {
     m_automation.calls.clear();
     m_automation.refuseCreate = false;
+    m_automation.unknownPrinters.clear();
     m_dialogs.messages.clear();
 }
 
@@ -91,7 +94,7 @@ void Writer1Test::perFileCallsAsWritten()
     Writer1::GetController(document);
     const ObjectRef frame = Writer1::GetFrame(document);
     const std::vector<ObjectRef> printArgs{writer.MakeCopies(), writer.MakeCollate()};
-    Writer1::Print(helper, frame, printArgs);
+    QVERIFY(writer.Print(helper, document, frame, printArgs, QStringLiteral("Beta")));
     Writer1::Close(document);
 
     const QString property = QStringLiteral(
@@ -120,7 +123,10 @@ void Writer1Test::perFileCallsAsWritten()
         property.arg(QStringLiteral("Copies"), QStringLiteral("i16:1")).split(QLatin1Char('\n')) +
         property.arg(QStringLiteral("Collate"), QStringLiteral("bool:true"))
             .split(QLatin1Char('\n')) +
-        QStringList{QStringLiteral("call createInstance.executeDispatch(object, text:.uno:Print, "
+        property.arg(QStringLiteral("Name"), QStringLiteral("text:Beta")).split(QLatin1Char('\n')) +
+        QStringList{QStringLiteral("call loadComponentFromURL.setPrinter(objects[object])"),
+                    QStringLiteral("call loadComponentFromURL.getPrinter()"),
+                    QStringLiteral("call createInstance.executeDispatch(object, text:.uno:Print, "
                                    "text:, i16:0, objects[object,object])"),
                     QStringLiteral("call loadComponentFromURL.Close(bool:true)")};
     QCOMPARE(Trace(m_automation.calls), expected);
@@ -159,7 +165,35 @@ void Writer1Test::callsOnMissingObjectsFail()
     QCOMPARE(m_automation.calls.last().member, QStringLiteral("Value"));
     QVERIFY_THROWS_EXCEPTION(Failure, Writer1::GetFrame(nullptr));
     QVERIFY_THROWS_EXCEPTION(Failure, Writer1::Close(nullptr));
-    QVERIFY_THROWS_EXCEPTION(Failure, Writer1::Print(nullptr, nullptr, {}));
+    QVERIFY_THROWS_EXCEPTION(Failure, writer.Print(nullptr, nullptr, nullptr, {}, QString()));
+}
+
+// A document that did not load has no frame: no request goes out, and nothing fails.
+void Writer1Test::printWithoutFrameRequestsNothing()
+{
+    Writer1 writer(m_automation, m_report);
+    QVERIFY(!writer.Print(m_automation.NewObject(QStringLiteral("helper")), nullptr, nullptr, {},
+                          QStringLiteral("Beta")));
+    QVERIFY(m_automation.calls.isEmpty());
+}
+
+// For a printer it does not know the office would print on its default printer: it must not.
+void Writer1Test::printerTheOfficeDoesNotKnowPrintsNothing()
+{
+    m_automation.unknownPrinters = {QStringLiteral("Beta")};
+    Writer1 writer(m_automation, m_report);
+    const ObjectRef document = m_automation.NewObject(QStringLiteral("document"));
+    try {
+        writer.Print(m_automation.NewObject(QStringLiteral("helper")), document,
+                     m_automation.NewObject(QStringLiteral("frame")), {}, QStringLiteral("Beta"));
+        QFAIL("printed");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.code(), FailureCode::PrinterError);
+        QCOMPARE(failure.description(),
+                 QStringLiteral("the office cannot print on the printer Beta"));
+    }
+    for (const auto& call : m_automation.calls)
+        QVERIFY(call.member != QStringLiteral("executeDispatch"));
 }
 
 void Writer1Test::documentUrl_data()

@@ -2,7 +2,17 @@
 
 #include "platform/Failure.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
 #include <cups/cups.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace dravenholt {
 
@@ -46,13 +56,74 @@ public:
 
     cups_dest_t* begin() const { return m_destinations; }
     cups_dest_t* end() const { return m_destinations + m_count; }
-    int count() const { return m_count; }
-    cups_dest_t* data() const { return m_destinations; }
 
 private:
     cups_dest_t* m_destinations = nullptr;
     int m_count = 0;
 };
+
+struct IppFree {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using IppMessage = std::unique_ptr<ipp_t, IppFree>;
+
+// One request about a printer, answered by the scheduler or thrown as its failure.
+IppMessage AskAboutPrinter(ipp_op_t operation, const QString& printer,
+                           std::initializer_list<const char*> attributes)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", printer.section(QLatin1Char('/'), 0, 0).toUtf8().constData());
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    const std::vector<const char*> names(attributes);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(names.size()), nullptr, names.data());
+    return IppMessage(request);
+}
+
+IppMessage Send(IppMessage request)
+{
+    IppMessage response(cupsDoRequest(CUPS_HTTP_DEFAULT, request.release(), "/"));
+    const ipp_status_t status = cupsLastError();
+    if (!response || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+        ThrowCupsFailure(status);
+    return response;
+}
+
+PrintJob::State JobState(int state)
+{
+    switch (ipp_jstate_t(state)) {
+    case IPP_JSTATE_PENDING:
+        return PrintJob::State::Pending;
+    case IPP_JSTATE_HELD:
+        return PrintJob::State::Held;
+    case IPP_JSTATE_PROCESSING:
+        return PrintJob::State::Processing;
+    case IPP_JSTATE_STOPPED:
+        return PrintJob::State::Stopped;
+    case IPP_JSTATE_CANCELED:
+        return PrintJob::State::Cancelled;
+    case IPP_JSTATE_ABORTED:
+        return PrintJob::State::Aborted;
+    case IPP_JSTATE_COMPLETED:
+        return PrintJob::State::Completed;
+    }
+    return PrintJob::State::Pending;
+}
+
+QString TextOf(ipp_attribute_t* attribute)
+{
+    return attribute ? QString::fromUtf8(ippGetString(attribute, 0, nullptr)) : QString();
+}
+
+// The file lpoptions -d writes, as libcups finds it.
+QString UserOptionsFile()
+{
+    return QDir::homePath() + QStringLiteral("/.cups/lpoptions");
+}
 
 } // namespace
 
@@ -82,19 +153,146 @@ QString CupsPrinters::DefaultPrinter() const
     return name;
 }
 
+QString CupsPrinters::UserDefaultPrinter() const
+{
+    // libcups answers with the environment's or the server's default where the user stored
+    // none; only the file tells what the user stored. Its last "Default" line counts, as for
+    // libcups.
+    QFile file(UserOptionsFile());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    QString name;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    while (!file.atEnd()) {
+        const QStringList words = QString::fromUtf8(file.readLine()).trimmed().split(blanks);
+        if (words.size() >= 2 &&
+            words[0].compare(QStringLiteral("Default"), Qt::CaseInsensitive) == 0)
+            name = words[1];
+    }
+    return name;
+}
+
+void CupsPrinters::StoreUserDefault(const QString& name)
+{
+    // The file is edited line by line, as lpoptions -d leaves it: the "Default" line becomes a
+    // "Dest" line where it carries options, the named printer's line becomes the "Default" one.
+    // Every other line, the options of printers that are away now included, stays as it was.
+    QFile file(UserOptionsFile());
+    QStringList lines;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw Failure(FailureCode::PermissionDenied,
+                          QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        file.close();
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+    }
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const auto keywordIs = [](const QStringList& words, const char* keyword) {
+        return words.size() >= 2 &&
+               words[0].compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+    };
+    bool stored = name.isEmpty();
+    QStringList edited;
+    for (const QString& line : std::as_const(lines)) {
+        QStringList words = line.trimmed().split(blanks);
+        if (keywordIs(words, "Default")) {
+            if (words.size() == 2 && words[1] != name)
+                continue; // nothing but the default itself
+            words[0] = QStringLiteral("Dest");
+        }
+        if (keywordIs(words, "Dest") && words[1] == name && !stored) {
+            words[0] = QStringLiteral("Default");
+            stored = true;
+        }
+        edited << (words[0] == line.trimmed().section(blanks, 0, 0) ? line
+                                                                    : words.join(QLatin1Char(' ')));
+    }
+    if (!stored)
+        edited << QStringLiteral("Default ") + name;
+
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile::setPermissions(QFileInfo(file).absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile out(file.fileName());
+    if (!out.open(QIODevice::WriteOnly))
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+    for (const QString& line : std::as_const(edited))
+        out.write((line + QLatin1Char('\n')).toUtf8());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::ReadOther);
+    if (!out.commit())
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+}
+
+QList<PrintJob> CupsPrinters::JobsAfter(const QString& printer, int jobId) const
+{
+    IppMessage request = AskAboutPrinter(IPP_OP_GET_JOBS, printer,
+                                         {"job-id", "job-name", "job-state", "job-state-message"});
+    ippAddBoolean(request.get(), IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", jobId + 1);
+    const IppMessage response = Send(std::move(request));
+
+    QList<PrintJob> jobs;
+    PrintJob job;
+    const auto keep = [&] {
+        if (job.id > jobId)
+            jobs.append(job);
+        job = PrintJob();
+    };
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(attribute);
+        if (ippGetGroupTag(attribute) != IPP_TAG_JOB || !name) {
+            keep(); // a separator between jobs
+            continue;
+        }
+        const QByteArray key(name);
+        if (key == "job-id")
+            job.id = ippGetInteger(attribute, 0);
+        else if (key == "job-name")
+            job.name = TextOf(attribute);
+        else if (key == "job-state")
+            job.state = JobState(ippGetInteger(attribute, 0));
+        else if (key == "job-state-message")
+            job.stateMessage = TextOf(attribute);
+    }
+    keep();
+    std::sort(jobs.begin(), jobs.end(),
+              [](const PrintJob& a, const PrintJob& b) { return a.id < b.id; });
+    return jobs;
+}
+
+QString CupsPrinters::Refusal(const QString& printer) const
+{
+    const IppMessage response =
+        Send(AskAboutPrinter(IPP_OP_GET_PRINTER_ATTRIBUTES, printer,
+                             {"printer-is-accepting-jobs", "printer-state-message"}));
+    ipp_attribute_t* accepting =
+        ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (!accepting || ippGetBoolean(accepting, 0))
+        return {};
+    const QString message =
+        TextOf(ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT));
+    QString why = QStringLiteral("the printer %1 does not accept jobs").arg(printer);
+    if (!message.isEmpty())
+        why += QStringLiteral(" (%1)").arg(message);
+    return why;
+}
+
 void CupsPrinters::SetDefaultPrinter(const QString& name)
 {
-    const Destinations destinations;
-    bool found = false;
-    for (cups_dest_t& destination : destinations) {
-        destination.is_default = DestinationName(destination) == name;
-        found = found || destination.is_default;
-    }
-    if (!found)
+    if (!InstalledPrinters().contains(name))
         throw Failure(FailureCode::Unexpected,
                       QStringLiteral("There is no printer named \"%1\"").arg(name));
-    if (cupsSetDests2(CUPS_HTTP_DEFAULT, destinations.count(), destinations.data()) != 0)
-        throw Failure(qint32(cupsLastError()), QString::fromUtf8(cupsLastErrorString()));
+    StoreUserDefault(name);
 }
 
 } // namespace dravenholt

@@ -7,12 +7,12 @@
 
 namespace dravenholt {
 
-UnoOptions DefaultUnoOptions()
+UnoOptions DefaultUnoOptions(const QString& copyKey)
 {
     UnoOptions options;
     options.officeProgram = QStringLiteral(DRAVENHOLT_OFFICE_PROGRAM);
     options.profileFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                            QStringLiteral("/dravenholt/office");
+                            QStringLiteral("/dravenholt/office-") + copyKey;
     // Named after the user and the profile, so another profile never reaches this office.
     const QByteArray profileHash =
         QCryptographicHash::hash(options.profileFolder.toUtf8(), QCryptographicHash::Sha1)

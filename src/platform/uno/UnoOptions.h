@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace dravenholt {
 
 // How the office adapter reaches its own headless office.
@@ -12,11 +10,10 @@ struct UnoOptions {
     QString profileFolder; // private user installation, never the user's own profile
     QString pipeName;      // private pipe the office accepts connections on
     int startTimeoutMs = 60000;
-    // The printer CUPS now holds as default; the office is restarted when its own differs.
-    std::function<QString()> systemDefaultPrinter;
 };
 
-// The defaults for this user: the profile under the cache folder, a pipe of its own.
-UnoOptions DefaultUnoOptions();
+// The defaults for one running copy of the program, told apart by its key: a profile of its own
+// under the user's cache folder and a pipe of its own, so that copies never share an office.
+UnoOptions DefaultUnoOptions(const QString& copyKey = QStringLiteral("1"));
 
 } // namespace dravenholt

@@ -84,9 +84,10 @@ Form1::Form1(Form1Services services, QWidget* parent)
     m_cursor = std::make_unique<QtWindowCursor>(this);
     m_printerList = std::make_unique<QtComboBox>(m_combo1);
     m_progress = std::make_unique<QtProgressBar>(m_progressBar1);
-    m_printRun = std::make_unique<PrintRun>(PrintRunServices{
-        *m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers, m_services.automation,
-        m_report, m_services.dialogs, m_title, m_services.events, m_services.sleeper});
+    m_printRun = std::make_unique<PrintRun>(
+        PrintRunServices{*m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers,
+                         m_services.journal, m_services.automation, m_report, m_services.dialogs,
+                         m_title, m_services.events, m_services.sleeper});
 
     m_reordering = std::make_unique<Reordering>(
         ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,
@@ -218,6 +219,9 @@ void Form1::CenterOnScreen()
 
 void Form1::Form_Load()
 {
+    // A copy of the program killed during a run left the user's default printer switched: put it
+    // back first, before the printer list reads it.
+    m_printRun->RepairDefaultPrinter();
     Trap trap(m_report, Tags::FormLoad());
     trap.Run(100,
              [&] { ApplySkin(m_services.fileSystem, m_services.programFolder, *this, *m_skin); });

@@ -20,6 +20,7 @@ namespace dravenholt {
 
 class Automation;
 class Desktop;
+class DefaultPrinterJournal;
 class Dialogs;
 class EventPump;
 class FileSystem;
@@ -51,6 +52,7 @@ struct Form1Services {
     EventPump& events;
     Automation& automation;
     Printers& printers;
+    DefaultPrinterJournal& journal;
     Sleeper& sleeper;
     PointerPosition& pointer;
     QString programFolder; // the executable's folder, no trailing separator

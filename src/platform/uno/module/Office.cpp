@@ -8,8 +8,6 @@
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/configuration/theDefaultProvider.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
-#include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
@@ -77,7 +75,6 @@ css::uno::Reference<css::lang::XMultiComponentFactory> Office::ServiceManager()
     for (int attempt = 1;; ++attempt) {
         if (!m_remote.is() && !TryConnect())
             Start();
-        RestartWhenPrinterMoved();
         try {
             return m_remote->getServiceManager();
         } catch (const css::uno::Exception& error) {
@@ -113,8 +110,6 @@ bool Office::TryConnect()
                           .arg(m_options.pipeName))),
             UNO_QUERY);
         m_remote = remote;
-        if (!m_process)
-            m_knowsPrinter = false; // an office this program did not start
         return m_remote.is();
     } catch (const css::connection::NoConnectException&) {
         return false;
@@ -125,15 +120,14 @@ bool Office::TryConnect()
 
 void Office::Start()
 {
-    m_startedWithPrinter = SystemDefaultPrinter();
-    m_knowsPrinter = true;
     if (m_process) {
         // A started office that stopped answering.
         m_process->kill();
         m_process->waitForFinished(5000);
     }
     m_process = std::make_unique<QProcess>();
-    // Without these the office would not print where the CUPS default points.
+    // The program names the printer of every print; the user's printer variables must not
+    // stand in for a document's printer anywhere in the office.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LPDEST"));
     environment.remove(QStringLiteral("PRINTER"));
@@ -209,57 +203,16 @@ void Office::EndThroughUno()
 
 void Office::Terminate()
 {
+    // The office on this copy's own pipe is this copy's, also one a killed copy that had the
+    // same slot left running: it ends with the program either way.
+    EndThroughUno();
     if (!m_process)
         return;
-    EndThroughUno();
     if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(15000)) {
         m_process->kill();
         m_process->waitForFinished(5000);
     }
     m_process.reset();
-}
-
-QString Office::SystemDefaultPrinter() const
-{
-    if (!m_options.systemDefaultPrinter)
-        return {};
-    try {
-        return m_options.systemDefaultPrinter();
-    } catch (...) {
-        return {}; // CUPS cannot say
-    }
-}
-
-void Office::RestartWhenPrinterMoved()
-{
-    // An office prints on the default printer CUPS had when it started; it does not follow a
-    // later change. (It cannot be asked reliably either: for a while after it starts, its own
-    // idea of the default is not yet read from CUPS.)
-    const QString wanted = SystemDefaultPrinter();
-    if (wanted.isEmpty() || (m_knowsPrinter && wanted == m_startedWithPrinter))
-        return;
-    try {
-        // An office with documents open is left alone: restarting would close them under a caller.
-        const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(m_remote);
-        const Reference<css::container::XEnumerationAccess> components(desktop->getComponents(),
-                                                                       UNO_QUERY);
-        if (components.is() && components->createEnumeration()->hasMoreElements())
-            return;
-    } catch (const css::uno::Exception&) {
-        return;
-    }
-    if (!m_process) {
-        // An office left on our pipe by an earlier run: end it through UNO, then start our own.
-        EndThroughUno();
-        const QDeadlineTimer deadline(15000);
-        while (TryConnect() && !deadline.hasExpired()) {
-            m_remote.clear();
-            QThread::msleep(25);
-        }
-    } else {
-        Terminate();
-    }
-    Start();
 }
 
 } // namespace dravenholt::uno

@@ -13,8 +13,8 @@ namespace dravenholt::uno {
 
 namespace css = com::sun::star;
 
-// The program's own headless office: a private profile and pipe, started when nothing listens
-// there, reconnected when the connection broke, ended with the program if this program started it.
+// The program's own headless office: a private profile and pipe of this copy's, started when
+// nothing listens there, reconnected when the connection broke, ended with the program.
 class Office final {
 public:
     explicit Office(UnoOptions options);
@@ -31,15 +31,11 @@ private:
     void PrintOnTheDefaultPrinter();
     void EndThroughUno();
     void Terminate();
-    void RestartWhenPrinterMoved();
-    QString SystemDefaultPrinter() const;
 
     UnoOptions m_options;
     css::uno::Reference<css::uno::XComponentContext> m_local;
     css::uno::Reference<css::uno::XComponentContext> m_remote;
     std::unique_ptr<QProcess> m_process; // the office this program started, if any
-    QString m_startedWithPrinter;        // the CUPS default when that office started
-    bool m_knowsPrinter = false;
 };
 
 } // namespace dravenholt::uno

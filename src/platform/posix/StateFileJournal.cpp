@@ -1,0 +1,139 @@
+#include "StateFileJournal.h"
+
+#include "CopySlot.h"
+#include "platform/Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <signal.h>
+
+namespace dravenholt {
+
+namespace {
+
+const QString Suffix = QStringLiteral(".default-printer");
+
+bool Running(const QString& folder, const QString& key)
+{
+    if (key.startsWith(QStringLiteral("pid"))) {
+        const qint64 pid = key.mid(3).toLongLong();
+        return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    }
+    return CopySlot::IsHeld(folder, key.toInt());
+}
+
+QString KeyOf(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    return name.mid(5, name.size() - 5 - Suffix.size()); // "copy-" KEY ".default-printer"
+}
+
+DefaultPrinterSwitch Read(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("%1: %2").arg(file, in.errorString()));
+    DefaultPrinterSwitch change;
+    while (!in.atEnd()) {
+        const QString line = QString::fromUtf8(in.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("previous=")))
+            change.previous = line.mid(9);
+        else if (line.startsWith(QStringLiteral("chosen=")))
+            change.chosen = line.mid(7);
+    }
+    return change;
+}
+
+} // namespace
+
+StateFileJournal::StateFileJournal(const CopySlot& slot)
+    : m_slot(slot)
+{
+}
+
+QString StateFileJournal::StateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/dravenholt");
+}
+
+QString StateFileJournal::OwnFile() const
+{
+    return m_slot.Folder() + QStringLiteral("/copy-") + m_slot.Key() + Suffix;
+}
+
+void StateFileJournal::Record(const DefaultPrinterSwitch& change)
+{
+    QDir().mkpath(m_slot.Folder());
+    // Whole or not at all, and on the disk before the default is switched.
+    QSaveFile out(OwnFile());
+    if (!out.open(QIODevice::WriteOnly))
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+    out.write(
+        QStringLiteral("previous=%1\nchosen=%2\n").arg(change.previous, change.chosen).toUtf8());
+    if (!out.commit())
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+    m_recorded = true;
+}
+
+void StateFileJournal::Remove()
+{
+    QFile::remove(OwnFile());
+    m_recorded = false;
+}
+
+QList<StateFileJournal::Entry> StateFileJournal::Entries() const
+{
+    const QDir folder(m_slot.Folder());
+    QFileInfoList files = folder.entryInfoList({QStringLiteral("copy-*") + Suffix}, QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QList<Entry> entries;
+    for (const QFileInfo& file : files) {
+        Entry entry;
+        entry.file = file.absoluteFilePath();
+        entry.own = KeyOf(entry.file) == m_slot.Key();
+        entry.running = entry.own ? m_recorded : Running(folder.path(), KeyOf(entry.file));
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QList<DefaultPrinterSwitch> StateFileJournal::OfRunningCopies() const
+{
+    QList<DefaultPrinterSwitch> changes;
+    for (const Entry& entry : Entries()) {
+        if (entry.running && !entry.own)
+            changes.append(Read(entry.file));
+    }
+    return changes;
+}
+
+QList<DefaultPrinterJournal::Leftover> StateFileJournal::LeftByEndedCopies() const
+{
+    QList<Leftover> leftovers;
+    for (const Entry& entry : Entries()) {
+        if (!entry.running)
+            leftovers.append({entry.file, Read(entry.file)});
+    }
+    return leftovers;
+}
+
+void StateFileJournal::Forget(const QString& key)
+{
+    QFile::remove(key);
+}
+
+} // namespace dravenholt

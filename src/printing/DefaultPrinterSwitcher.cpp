@@ -1,0 +1,86 @@
+#include "DefaultPrinterSwitcher.h"
+
+#include "GetSetPrinter.h"
+#include "platform/Failure.h"
+#include "platform/Printers.h"
+
+namespace dravenholt {
+
+DefaultPrinterSwitcher::DefaultPrinterSwitcher(Printers& printers, DefaultPrinterJournal& journal)
+    : m_printers(printers)
+    , m_journal(journal)
+{
+}
+
+void DefaultPrinterSwitcher::RepairAfterEndedCopies()
+{
+    try {
+        // A switch of this copy's that could not be undone when its run ended.
+        if (m_switched) {
+            Undo(*m_switched);
+            m_journal.Remove();
+            m_switched.reset();
+        }
+        for (const auto& leftover : m_journal.LeftByEndedCopies()) {
+            Undo(leftover.change);
+            m_journal.Forget(leftover.key);
+        }
+    } catch (...) {
+        // The print system or the journal cannot be reached now: try again next time.
+    }
+}
+
+std::optional<QString> DefaultPrinterSwitcher::ReadDefault(ErrorReport& report)
+{
+    std::optional<QString> current = GetDefaultPrinter(m_printers, report);
+    if (!current)
+        return current;
+    if (m_switched && m_switched->chosen == *current)
+        return m_switched->previous;
+    try {
+        for (const DefaultPrinterSwitch& other : m_journal.OfRunningCopies()) {
+            if (other.chosen == *current)
+                return other.previous;
+        }
+    } catch (...) {
+        // Without the other copies' records the default as it stands is all there is.
+    }
+    return current;
+}
+
+void DefaultPrinterSwitcher::SwitchTo(const std::optional<QString>& previous, const QString& chosen)
+{
+    // Without the previous default the switch could never be undone.
+    if (!previous)
+        return;
+    const DefaultPrinterSwitch change{*previous, chosen};
+    try {
+        m_journal.Record(change);
+    } catch (...) {
+        // The switch is made all the same; only a killed run could not be undone.
+    }
+    m_switched = change;
+    SetDefaultPrinter(m_printers, chosen);
+}
+
+void DefaultPrinterSwitcher::SwitchBack()
+{
+    if (!m_switched)
+        return;
+    try {
+        Undo(*m_switched);
+        m_journal.Remove();
+        m_switched.reset();
+    } catch (...) {
+        // Stays journalled and noted: the next run, or the next start, puts it back.
+    }
+}
+
+void DefaultPrinterSwitcher::Undo(const DefaultPrinterSwitch& change)
+{
+    // Someone chose another default since: theirs stays.
+    if (m_printers.UserDefaultPrinter() == change.chosen)
+        m_printers.StoreUserDefault(change.previous);
+}
+
+} // namespace dravenholt
