@@ -39,10 +39,14 @@ private:
     QString WaitForWindowOf(const QProcess& program, const QString& title, int timeoutMs);
     QString OpenMainWindow(QProcess& program, QPoint at);
     void LoadSamples(const QProcess& program, const QString& main);
-    // keys: pressed on the printer list, its popup closed: "Home Down" picks the second.
+    // "Add All Calc Files In Folder" with the offered extension.
+    void AddFolder(const QProcess& program, const QString& main, const QString& folder);
+    // keys: pressed in the printer list's popup: "Home Down" picks the second printer.
     void ChoosePrinter(const QString& main, const QStringList& keys) const;
     void Answer(const QString& box, const QString& key) const;
     QStringList JobTexts(const QString& queue, int from) const;
+    // The titles of the windows the process shows, to tell what it shows instead.
+    QString WindowsOf(const QProcess& program) const;
     QString Xdo(const QStringList& arguments) const;
     // A newly shown window whose title matches, other than those already known.
     QString WaitForWindow(const QString& title, int timeoutMs);
@@ -177,11 +181,26 @@ void InstalledProgramTest::LoadSamples(const QProcess& program, const QString& m
     Answer(question, QStringLiteral("Escape"));
 }
 
+void InstalledProgramTest::AddFolder(const QProcess& program, const QString& main,
+                                     const QString& folder)
+{
+    ClickAt(main, 400, 197);
+    const QString prompt = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 10000);
+    QVERIFY(!prompt.isEmpty());
+    Answer(prompt, QStringLiteral("Return"));
+    const QString chooser =
+        WaitForWindowOf(program, QStringLiteral("^Please select folder:"), 10000);
+    QVERIFY(!chooser.isEmpty());
+    PointAt(chooser);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(1000);
+}
+
 void InstalledProgramTest::ChoosePrinter(const QString& main, const QStringList& keys) const
 {
     ClickAt(main, 268, 279);
-    Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
-    Xdo(QStringList{QStringLiteral("key")} + keys);
+    Xdo(QStringList{QStringLiteral("key")} + keys + QStringList{QStringLiteral("Return")});
     QThread::msleep(300);
 }
 
@@ -189,6 +208,17 @@ void InstalledProgramTest::Answer(const QString& box, const QString& key) const
 {
     PointAt(box);
     Xdo({QStringLiteral("key"), key});
+}
+
+QString InstalledProgramTest::WindowsOf(const QProcess& program) const
+{
+    QStringList titles;
+    for (const QString& window :
+         Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+              QString::number(program.processId()), QStringLiteral("--name"), QStringLiteral(".")})
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        titles << Xdo({QStringLiteral("getwindowname"), window});
+    return titles.join(QStringLiteral(" | "));
 }
 
 QStringList InstalledProgramTest::JobTexts(const QString& queue, int from) const
@@ -228,6 +258,10 @@ void InstalledProgramTest::initTestCase()
                     QStringLiteral("MARKER-MARCH"));
     MakeSpreadsheet(office, m_dir.filePath(QStringLiteral("Reports/April.ods")),
                     QStringLiteral("MARKER-APRIL"));
+    for (const char* name : {"One", "Two", "Three"})
+        MakeSpreadsheet(office,
+                        m_dir.filePath(QStringLiteral("Extra/%1.ods").arg(QLatin1String(name))),
+                        QStringLiteral("MARKER-%1").arg(QString::fromLatin1(name).toUpper()));
 }
 
 void InstalledProgramTest::cleanupTestCase()
@@ -329,14 +363,18 @@ void InstalledProgramTest::typicalRun()
 }
 
 // Two copies of the program for one user, each with its office: the second started while the
-// first is idle and closed while the first still prints, both printing the samples at the same
-// time on different queues. Each file reaches its own queue, no error shows, and the user's
-// default is what it was.
+// first is idle and closed while the first still prints. Both print the samples at the same time
+// on different queues, the first three files more (so that it is still at its files when the
+// second is done). Each file reaches its own queue, no error shows, and the user's default is
+// what it was.
 void InstalledProgramTest::twoCopiesPrintAtOnce()
 {
     const QStringList samples{QStringLiteral("Invoice No. 1047"),
                               QStringLiteral("Quarterly Sales Summary 2026"),
                               QStringLiteral("Riverside Line")};
+    // The folder's files in listing order.
+    const QStringList extra{QStringLiteral("MARKER-ONE"), QStringLiteral("MARKER-THREE"),
+                            QStringLiteral("MARKER-TWO")};
     for (int round = 1; round <= 3; ++round) {
         m_known.clear();
         const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
@@ -354,42 +392,53 @@ void InstalledProgramTest::twoCopiesPrintAtOnce()
         const QString first = OpenMainWindow(one, {0, 0});
         QVERIFY2(!first.isEmpty(), "the first copy did not show its window");
         LoadSamples(one, first);
+        AddFolder(one, first, m_dir.filePath(QStringLiteral("Extra")));
         ChoosePrinter(first, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
         const QString second = OpenMainWindow(two, {640, 0});
         QVERIFY2(!second.isEmpty(), "the second copy did not show its window");
         LoadSamples(two, second);
         ChoosePrinter(second, {QStringLiteral("End")}); // Gamma
 
-        ClickAt(second, 268, 323); // Start Printing, the second copy first
-        QThread::msleep(2500);
+        // Start Printing: the second copy first, the first one once the second has a file out,
+        // so that the first is still at its files when the second is done.
+        ClickAt(second, 268, 323);
+        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 1, 60000));
         ClickAt(first, 268, 323);
         const QString secondDone = WaitForWindowOf(two, QStringLiteral("^Dravenholt$"), 120000);
-        QVERIFY2(!secondDone.isEmpty(), "no \"Done.\" from the second copy");
+        QVERIFY2(
+            !secondDone.isEmpty(),
+            qPrintable(QStringLiteral("no \"Done.\" from the second copy: ") + WindowsOf(two)));
         Answer(secondDone, QStringLiteral("Return"));
         // Closed while the first copy is still at its files.
-        QVERIFY(m_cups->Jobs(QStringLiteral("Beta")).size() < beta + 3);
+        QVERIFY(m_cups->Jobs(QStringLiteral("Beta")).size() < beta + 6);
         two.terminate();
         QVERIFY(two.waitForFinished(30000));
         QCOMPARE(two.exitCode(), 0);
 
         const QString firstDone = WaitForWindowOf(one, QStringLiteral("^Dravenholt$"), 120000);
-        QVERIFY2(!firstDone.isEmpty(), "no \"Done.\" from the first copy");
-        QVERIFY(Xdo({QStringLiteral("search"), QStringLiteral("--name"),
-                     QStringLiteral("^Application Error$")})
-                    .isEmpty());
+        QVERIFY2(!firstDone.isEmpty(),
+                 qPrintable(QStringLiteral(
+                                "no \"Done.\" from the first copy: %1; jobs on Beta %2, Gamma %3")
+                                .arg(WindowsOf(one))
+                                .arg(m_cups->Jobs(QStringLiteral("Beta")).size() - beta)
+                                .arg(m_cups->Jobs(QStringLiteral("Gamma")).size() - gamma)));
+        const QString errors = Xdo({QStringLiteral("search"), QStringLiteral("--name"),
+                                    QStringLiteral("^Application Error$")});
+        QVERIFY(errors.isEmpty());
         Answer(firstDone, QStringLiteral("Return"));
         one.terminate();
         QVERIFY(one.waitForFinished(30000));
         QCOMPARE(one.exitCode(), 0);
 
-        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 3, 60000));
+        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 6, 60000));
         QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 3, 60000));
         for (const QString& queue : {QStringLiteral("Beta"), QStringLiteral("Gamma")}) {
-            const QStringList texts =
-                JobTexts(queue, queue == QStringLiteral("Beta") ? beta : gamma);
-            QCOMPARE(texts.size(), 3);
-            for (int i = 0; i < 3; ++i)
-                QVERIFY2(texts[i].contains(samples[i]),
+            const bool isBeta = queue == QStringLiteral("Beta");
+            const QStringList texts = JobTexts(queue, isBeta ? beta : gamma);
+            const QStringList expected = isBeta ? samples + extra : samples;
+            QCOMPARE(texts.size(), expected.size());
+            for (int i = 0; i < texts.size(); ++i)
+                QVERIFY2(texts[i].contains(expected[i]),
                          qPrintable(QStringLiteral("round %1, %2 job %3: %4")
                                         .arg(round)
                                         .arg(queue)

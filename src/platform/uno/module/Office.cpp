@@ -165,29 +165,38 @@ void Office::Start()
             CannotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
         QThread::msleep(25);
     }
-    PrintOnTheDefaultPrinter();
+    ConfigureProfile();
 }
 
-void Office::PrintOnTheDefaultPrinter()
+void Office::SetInProfile(const QString& node, const QString& property, bool value)
 {
-    // A document keeps the printer it was last set up for; where a printer of that name exists
-    // (a shared one, say), the office would print there instead of on the default the user
-    // chose. The setting lives in the private profile.
     try {
         const auto provider = css::configuration::theDefaultProvider::get(m_remote);
-        const css::uno::Any node(css::beans::NamedValue(
-            ToUno(QStringLiteral("nodepath")),
-            css::uno::Any(ToUno(QStringLiteral("/org.openoffice.Office.Common/Save/Document")))));
+        const css::uno::Any path(
+            css::beans::NamedValue(ToUno(QStringLiteral("nodepath")), css::uno::Any(ToUno(node))));
         const Reference<css::beans::XPropertySet> settings(
             provider->createInstanceWithArguments(
                 ToUno(QStringLiteral("com.sun.star.configuration.ConfigurationUpdateAccess")),
-                css::uno::Sequence<css::uno::Any>(&node, 1)),
+                css::uno::Sequence<css::uno::Any>(&path, 1)),
             css::uno::UNO_QUERY_THROW);
-        settings->setPropertyValue(ToUno(QStringLiteral("LoadPrinter")), css::uno::Any(false));
+        settings->setPropertyValue(ToUno(property), css::uno::Any(value));
         Reference<css::util::XChangesBatch>(settings, css::uno::UNO_QUERY_THROW)->commitChanges();
     } catch (const css::uno::Exception&) {
-        // An office without the setting prints as it always did.
+        // An office without the setting goes on as it always did.
     }
+}
+
+void Office::ConfigureProfile()
+{
+    // A document keeps the printer it was last set up for; the program names the printer of
+    // every print anyway, and the document's own is not even loaded.
+    SetInProfile(QStringLiteral("/org.openoffice.Office.Common/Save/Document"),
+                 QStringLiteral("LoadPrinter"), false);
+    // This office only reads documents. A lock file beside a document would make the same
+    // file unprintable in another copy of the program (the office asks whether to open a file
+    // locked by the same user, and without anyone to ask it loads nothing).
+    SetInProfile(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseLocking"),
+                 false);
 }
 
 void Office::EndThroughUno()

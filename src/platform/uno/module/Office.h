@@ -28,7 +28,8 @@ private:
     bool Connected();
     bool TryConnect();
     void Start();
-    void PrintOnTheDefaultPrinter();
+    void ConfigureProfile();
+    void SetInProfile(const QString& node, const QString& property, bool value);
     void EndThroughUno();
     void Terminate();
 
