@@ -9,7 +9,7 @@ namespace dravenholt {
 
 namespace {
 
-// The office names a job after the document's file name.
+// The office names a job after the document's file name, unless the document has a title.
 bool NamedFor(const PrintJob& job, const QString& path)
 {
     return job.name == GetFileName(path);
@@ -38,10 +38,13 @@ void PrintedJobs::Confirm(const QString& path)
     } catch (const Failure& failure) {
         throw NotPrinted(path, failure.description());
     }
-    // This file's job is the first new one named for it; a job of another program of the user
-    // that printed there meanwhile is not taken for it.
-    const auto job = std::find_if(jobs.cbegin(), jobs.cend(),
-                                  [&](const PrintJob& each) { return NamedFor(each, path); });
+    // This file's job is the first new one named for it, so that a job of another program that
+    // printed there meanwhile is not taken for it. The office names a job after the document's
+    // title instead where the document has one: then the first new job is the file's.
+    auto job = std::find_if(jobs.cbegin(), jobs.cend(),
+                            [&](const PrintJob& each) { return NamedFor(each, path); });
+    if (job == jobs.cend())
+        job = jobs.cbegin();
     if (job == jobs.cend()) {
         QString refusal;
         try {

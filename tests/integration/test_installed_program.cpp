@@ -275,12 +275,7 @@ void InstalledProgramTest::cleanupTestCase()
 
 void InstalledProgramTest::typicalRun()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_program.setProcessEnvironment(environment);
-    m_program.setWorkingDirectory(m_dir.path());
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_program.start(m_prefix + QStringLiteral("/bin/dravenholt"), {});
+    Start(m_program);
     QVERIFY(m_program.waitForStarted(10000));
 
     const QString main = WaitForWindow(QStringLiteral("^Dravenholt$"), 60000);

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void unreadableDefaultShowsPrinterReport();
     void closingTheWindowStopsAndRestoresDefault();
     void eachFileIsConfirmedWithThePrintSystem();
+    void eachFileIsMatchedWithItsOwnJob();
     void fileThatDidNotReachThePrinterIsReported_data();
     void fileThatDidNotReachThePrinterIsReported();
     void printerThatCannotBeTheTargetPrintsNothing_data();
@@ -326,6 +327,28 @@ void PrintRunTest::eachFileIsConfirmedWithThePrintSystem()
     QCOMPARE(m_printers.jobQueries, 1 + 3);
 }
 
+// Another program's job that reaches the printer meanwhile is not taken for a file's; a file
+// whose document has a title of its own has its job named so, and that job counts.
+void PrintRunTest::eachFileIsMatchedWithItsOwnJob()
+{
+    Fill(2);
+    int printed = 0;
+    m_onPrint = [&](const QString& name) {
+        const QString printer = m_automation.documentPrinter;
+        if (++printed == 1) {
+            m_printers.AddJob(printer, QStringLiteral("Letter to the bank.odt"));
+            m_printers.AddJob(printer, name, PrintJob::State::Aborted);
+        } else {
+            m_printers.AddJob(printer, QStringLiteral("Quarterly figures"));
+        }
+    };
+    m_run->PushButton2_Click();
+    QCOMPARE(ReportedLines(), QStringList({QStringLiteral("136"), QStringLiteral("Done.")}));
+    QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral(
+                 "The file was not printed: /data/file 1.ods (job 2 on the printer B was aborted)"));
+}
+
 void PrintRunTest::fileThatDidNotReachThePrinterIsReported_data()
 {
     QTest::addColumn<QString>("what");
@@ -338,8 +361,6 @@ void PrintRunTest::fileThatDidNotReachThePrinterIsReported_data()
                                  << QStringLiteral("job 2 on the printer B was aborted");
     QTest::newRow("job cancelled")
         << QStringLiteral("cancelled") << QStringLiteral("job 2 on the printer B was cancelled");
-    QTest::newRow("job of another file only")
-        << QStringLiteral("other") << QStringLiteral("no print job reached the printer B");
     QTest::newRow("queue deleted")
         << QStringLiteral("deleted") << QStringLiteral("The printer or class does not exist.");
     QTest::newRow("print system gone")
@@ -365,8 +386,6 @@ void PrintRunTest::fileThatDidNotReachThePrinterIsReported()
             m_printers.AddJob(printer, name, PrintJob::State::Aborted);
         } else if (what == QStringLiteral("cancelled")) {
             m_printers.AddJob(printer, name, PrintJob::State::Cancelled);
-        } else if (what == QStringLiteral("other")) {
-            m_printers.AddJob(printer, QStringLiteral("Letter to the bank.odt"));
         } else if (what == QStringLiteral("deleted")) {
             m_printers.installed.removeAll(printer);
         } else if (what == QStringLiteral("gone")) {
