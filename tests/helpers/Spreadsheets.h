@@ -26,10 +26,13 @@ inline ObjectRef CellA1(const ObjectRef& document)
 
 // How MakeSpreadsheet stores the file: encrypted with a password, set up for a printer, in
 // another format than ODF (an office filter name such as "Calc MS Excel 2007 XML").
+// More sheets: each further sheet's A1 holds the marker followed by "-SHEET-" and its number, and
+// the first sheet stays the selected one.
 struct SpreadsheetOptions {
     QString password = {};
     QString printer = {};
     QString filter = {};
+    int sheets = 1;
 };
 
 inline ObjectRef MakeProperty(const ObjectRef& manager, const QString& name, const Variant& value)
@@ -63,6 +66,19 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
                     Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
             .ToObject();
     CellA1(document)->Call(QStringLiteral("setString"), {Text(marker)});
+    const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
+    for (int number = 2; number <= options.sheets; ++number) {
+        const QString name = QStringLiteral("Sheet%1").arg(number);
+        sheets->Call(QStringLiteral("insertNewByName"),
+                     {Text(name), Variant::FromInt16(qint16(number - 1))});
+        sheets->Call(QStringLiteral("getByIndex"), {Variant::FromInt32(number - 1)})
+            .ToObject()
+            ->Call(QStringLiteral("getCellByPosition"),
+                   {Variant::FromInt32(0), Variant::FromInt32(0)})
+            .ToObject()
+            ->Call(QStringLiteral("setString"),
+                   {Text(QStringLiteral("%1-SHEET-%2").arg(marker).arg(number))});
+    }
     if (!options.printer.isEmpty()) {
         const ObjectRef name = MakeProperty(manager, QStringLiteral("Name"), Text(options.printer));
         document->Call(QStringLiteral("setPrinter"),

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void documentWithItsOwnPrinterPrintsOnTheChosenOne();
     void fileLockedByAnotherUserPrints();
     void otherSpreadsheetFormatsPrint();
+    void wholeWorkbookPrints();
     void defaultPrinterAsCupsPicksIt();
     void defaultAsTheUserHadItAfterARun_data();
     void defaultAsTheUserHadItAfterARun();
@@ -383,6 +384,24 @@ void PrintTest::otherSpreadsheetFormatsPrint()
         QVERIFY2(texts[i].contains(markers[i]),
                  qPrintable(files[i] + QStringLiteral(": ") + texts[i]));
     QCOMPARE(m_dialogs.messages.size(), 1); // "Done."
+}
+
+// Every sheet of a workbook reaches the printer, not only the one selected when it was saved.
+void PrintTest::wholeWorkbookPrints()
+{
+    const QString path = m_files.filePath(QStringLiteral("Workbook.ods"));
+    MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-BOOK"), {.sheets = 5});
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({path});
+    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+    const QString text = JobTexts(QStringLiteral("Beta")).last();
+    QVERIFY2(text.contains(QStringLiteral("MARKER-BOOK")), qPrintable(text));
+    for (int sheet = 2; sheet <= 5; ++sheet)
+        QVERIFY2(text.contains(QStringLiteral("MARKER-BOOK-SHEET-%1").arg(sheet)),
+                 qPrintable(text));
 }
 
 void PrintTest::defaultPrinterAsCupsPicksIt()

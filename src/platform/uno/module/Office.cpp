@@ -168,7 +168,7 @@ void Office::Start()
     ConfigureProfile();
 }
 
-void Office::SetInProfile(const QString& node, const QString& property, bool value)
+void Office::SetInProfile(const QString& node, const QString& property, const css::uno::Any& value)
 {
     try {
         const auto provider = css::configuration::theDefaultProvider::get(m_remote);
@@ -179,7 +179,7 @@ void Office::SetInProfile(const QString& node, const QString& property, bool val
                 ToUno(QStringLiteral("com.sun.star.configuration.ConfigurationUpdateAccess")),
                 css::uno::Sequence<css::uno::Any>(&path, 1)),
             css::uno::UNO_QUERY_THROW);
-        settings->setPropertyValue(ToUno(property), css::uno::Any(value));
+        settings->setPropertyValue(ToUno(property), value);
         Reference<css::util::XChangesBatch>(settings, css::uno::UNO_QUERY_THROW)->commitChanges();
     } catch (const css::uno::Exception&) {
         // An office without the setting goes on as it always did.
@@ -191,12 +191,16 @@ void Office::ConfigureProfile()
     // A document keeps the printer it was last set up for; the program names the printer of
     // every print anyway, and the document's own is not even loaded.
     SetInProfile(QStringLiteral("/org.openoffice.Office.Common/Save/Document"),
-                 QStringLiteral("LoadPrinter"), false);
+                 QStringLiteral("LoadPrinter"), css::uno::Any(false));
     // This office only reads documents. A lock file beside a document would make the same
     // file unprintable in another copy of the program (the office asks whether to open a file
     // locked by the same user, and without anyone to ask it loads nothing).
     SetInProfile(QStringLiteral("/org.openoffice.Office.Common/Misc"), QStringLiteral("UseLocking"),
-                 false);
+                 css::uno::Any(false));
+    // A workbook is printed whole: every sheet, not only the one that was selected when it was
+    // saved, each with the print ranges and page set-up the file holds.
+    SetInProfile(QStringLiteral("/org.openoffice.Office.Calc/Print/Other"),
+                 QStringLiteral("AllSheets"), css::uno::Any(true));
 }
 
 void Office::EndThroughUno()

@@ -3,6 +3,7 @@
 #include "platform/uno/UnoOptions.h"
 
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include <memory>
@@ -29,7 +30,8 @@ private:
     bool TryConnect();
     void Start();
     void ConfigureProfile();
-    void SetInProfile(const QString& node, const QString& property, bool value);
+    // Sets a value in the private profile; an office without it goes on as it always did.
+    void SetInProfile(const QString& node, const QString& property, const css::uno::Any& value);
     void EndThroughUno();
     void Terminate();
 
