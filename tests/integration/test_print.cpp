@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void fileLockedByAnotherUserPrints();
     void otherSpreadsheetFormatsPrint();
     void wholeWorkbookPrints();
+    void noLockFilesAndLongNamesPrint();
     void defaultPrinterAsCupsPicksIt();
     void defaultAsTheUserHadItAfterARun_data();
     void defaultAsTheUserHadItAfterARun();
@@ -402,6 +404,33 @@ void PrintTest::wholeWorkbookPrints()
     for (int sheet = 2; sheet <= 5; ++sheet)
         QVERIFY2(text.contains(QStringLiteral("MARKER-BOOK-SHEET-%1").arg(sheet)),
                  qPrintable(text));
+}
+
+// Printing leaves no lock file beside a document, not even while the document is open for its
+// print, and so a name of 250 bytes (its lock file's name would be too long) prints too.
+void PrintTest::noLockFilesAndLongNamesPrint()
+{
+    const QString folder = m_files.filePath(QStringLiteral("long"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path =
+        folder + QLatin1Char('/') + QString(246, QLatin1Char('n')) + QStringLiteral(".ods");
+    QCOMPARE(QFile::encodeName(QFileInfo(path).fileName()).size(), 250);
+    MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-LONG"));
+    const QString shortName = folder + QStringLiteral("/Short.ods");
+    MakeSpreadsheet(*m_automation, shortName, QStringLiteral("MARKER-SHORT"));
+    QStringList seen;
+    m_sleeper.onSleep = [&](int) { seen << QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({shortName, path});
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
+    QVERIFY(JobTexts(QStringLiteral("Beta")).last().contains(QStringLiteral("MARKER-LONG")));
+    QCOMPARE(seen.size(), 4); // the two files, in each file's wait
+    for (const QString& name : std::as_const(seen))
+        QVERIFY2(!name.startsWith(QStringLiteral(".~lock.")), qPrintable(name));
 }
 
 void PrintTest::defaultPrinterAsCupsPicksIt()
