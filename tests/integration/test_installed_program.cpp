@@ -45,6 +45,8 @@ private:
     void ChoosePrinter(const QString& main, const QStringList& keys) const;
     void Answer(const QString& box, const QString& key) const;
     QStringList JobTexts(const QString& queue, int from) const;
+    // The processes whose command line names the program's private office profile.
+    QStringList ProcessesOfProfile(const QString& profile) const;
     // The titles of the windows the process shows, to tell what it shows instead.
     QString WindowsOf(const QProcess& program) const;
     QString Xdo(const QStringList& arguments) const;
@@ -208,6 +210,23 @@ void InstalledProgramTest::Answer(const QString& box, const QString& key) const
 {
     PointAt(box);
     Xdo({QStringLiteral("key"), key});
+}
+
+QStringList InstalledProgramTest::ProcessesOfProfile(const QString& profile) const
+{
+    const QByteArray wanted =
+        QFile::encodeName(m_dir.filePath(QStringLiteral("cache/dravenholt/") + profile));
+    QStringList found;
+    for (const QString& entry :
+         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll();
+        if (line.contains(wanted))
+            found << entry + QLatin1Char(' ') + QString::fromLocal8Bit(line.left(80));
+    }
+    return found;
 }
 
 QString InstalledProgramTest::WindowsOf(const QProcess& program) const
@@ -464,6 +483,8 @@ void InstalledProgramTest::killedDuringRunPutsDefaultBackAtNextStart()
     program.kill();
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
+    // Nothing of its office is left running either.
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty(), 20000);
 
     m_known.clear();
     QProcess again;

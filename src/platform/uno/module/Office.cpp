@@ -125,6 +125,33 @@ void Office::Start()
         m_process->kill();
         m_process->waitForFinished(5000);
     }
+    const QDeadlineTimer deadline(m_options.startTimeoutMs);
+    constexpr int restartRequested = 81;
+    for (int start = 1;; ++start) {
+        Launch(deadline);
+        if (m_remote.is())
+            break;
+        if (m_process->state() != QProcess::NotRunning)
+            CannotStart(QStringLiteral("it did not answer in time"));
+        // A new profile makes the office set it up and then ask to be started again.
+        if (m_process->exitCode() != restartRequested || start == 3)
+            CannotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
+    }
+    ConfigureProfile();
+}
+
+QString Office::OfficeBinary() const
+{
+    // The office's own process, not its launcher script and splash process: the launcher
+    // forwards a termination signal and may then hang in its handler, and would outlive the
+    // program for good.
+    const QFileInfo launcher(m_options.officeProgram);
+    const QFileInfo binary(launcher.canonicalPath() + QStringLiteral("/soffice.bin"));
+    return binary.isExecutable() ? binary.filePath() : m_options.officeProgram;
+}
+
+void Office::Launch(const QDeadlineTimer& deadline)
+{
     m_process = std::make_unique<QProcess>();
     // The program names the printer of every print; the user's printer variables must not
     // stand in for a document's printer anywhere in the office.
@@ -136,7 +163,7 @@ void Office::Start()
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->setStandardErrorFile(QProcess::nullDevice());
     // The office ends with this program even when the program dies without cleaning up (a
-    // crash, SIGKILL): its launcher then gets SIGTERM, and that ends the office.
+    // crash, SIGKILL): it then gets SIGTERM.
     const pid_t program = ::getpid();
     m_process->setChildProcessModifier([program] {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -145,7 +172,7 @@ void Office::Start()
     });
     QDir().mkpath(m_options.profileFolder);
     m_process->start(
-        m_options.officeProgram,
+        OfficeBinary(),
         {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
          QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
          QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
@@ -156,16 +183,9 @@ void Office::Start()
         m_process.reset();
         CannotStart(why);
     }
-    const QDeadlineTimer deadline(m_options.startTimeoutMs);
-    while (!TryConnect()) {
-        if (deadline.hasExpired())
-            CannotStart(QStringLiteral("it did not answer in time"));
-        // The launcher hands over to the real office and may exit; only a failure code counts.
-        if (m_process->state() == QProcess::NotRunning && m_process->exitCode() != 0)
-            CannotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
-        QThread::msleep(25);
-    }
-    ConfigureProfile();
+    // Until it answers on its pipe, ends, or the time is up.
+    while (!TryConnect() && m_process->state() != QProcess::NotRunning && !deadline.hasExpired())
+        m_process->waitForFinished(25);
 }
 
 void Office::SetInProfile(const QString& node, const QString& property, const css::uno::Any& value)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QDeadlineTimer;
 class QProcess;
 
 namespace dravenholt::uno {
@@ -29,6 +30,9 @@ private:
     bool Connected();
     bool TryConnect();
     void Start();
+    // Starts the office process once and waits until it answers, ends, or the time is up.
+    void Launch(const QDeadlineTimer& deadline);
+    QString OfficeBinary() const;
     void ConfigureProfile();
     // Sets a value in the private profile; an office without it goes on as it always did.
     void SetInProfile(const QString& node, const QString& property, const css::uno::Any& value);
