@@ -59,22 +59,21 @@ void PrintRun::PushButton2_Click()
         return;
     }
 
-    DefaultPrinterSwitcher& defaultPrinter = m_defaultPrinter;
     std::optional<QString> previousDefault;
     trap.Run(106, [&] {
-        defaultPrinter.RepairAfterEndedCopies();
-        previousDefault = defaultPrinter.ReadDefault(s.report);
+        m_defaultPrinter.RepairAfterEndedCopies();
+        previousDefault = m_defaultPrinter.ReadDefault(s.report);
     });
     // The chosen printer becomes the print target of every file, and the default meanwhile.
     // When it cannot, nothing prints elsewhere and the default stays as it is.
     QString printer;
-    QString cannotPrint;
+    QString cannotPrint = QStringLiteral("no printer is chosen");
     PrintedJobs jobs(s.printers);
     trap.Run(108, [&] {
         printer = s.printerList.Text();
         cannotPrint = CannotPrintOn(printer, jobs);
         if (cannotPrint.isEmpty())
-            defaultPrinter.SwitchTo(previousDefault, printer);
+            m_defaultPrinter.SwitchTo(previousDefault, printer);
     });
 
     qint32 count = 0;
@@ -99,7 +98,7 @@ void PrintRun::PushButton2_Click()
         trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
         if (s.events.ProgramEnding()) {
             // The window was closed: stop here, but leave the user's default printer as it was.
-            defaultPrinter.SwitchBack();
+            m_defaultPrinter.SwitchBack();
             m_isPrinting = false;
             return;
         }
@@ -134,7 +133,7 @@ void PrintRun::PushButton2_Click()
             trap.Run(136, [&] { jobs.Confirm(path); });
     }
 
-    trap.Run(146, [&] { defaultPrinter.SwitchBack(); });
+    trap.Run(146, [&] { m_defaultPrinter.SwitchBack(); });
     trap.Run(148, [&] { s.cursor.SetShape(CursorShape::Standard); });
     trap.Run(150, [&] { s.bar.SetValue(0); });
     trap.Run(152, [&] { s.bar.SetCaption(QStringLiteral("Progress Bar")); });

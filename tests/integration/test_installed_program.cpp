@@ -549,11 +549,22 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
     PointAt(question);
     Xdo({QStringLiteral("key"), key});
 
-    QVERIFY(program.waitForFinished(30000));
+    // Until the program has ended, no other window of its shows (its main window would).
+    QStringList shown;
+    const QDeadlineTimer deadline(30000);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        for (const QString& window : Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), QStringLiteral("^Dravenholt$")})
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!m_known.contains(window) && !shown.contains(window))
+                shown << window;
+        }
+        program.waitForFinished(50);
+    }
+    QVERIFY2(shown.isEmpty(), "a window showed after the question");
+    QCOMPARE(program.state(), QProcess::NotRunning);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(WaitForWindow(QStringLiteral("^Dravenholt$"), 0).isEmpty(),
-             "a window showed after the question");
     QFile record(opened);
     if (opensDownloadPage) {
         QVERIFY(record.open(QIODevice::ReadOnly));

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void scanYieldsAndStopsWhenTheWindowCloses();
     void listFolderFiles_data();
     void listFolderFiles();
+    void listingOrderFoldsToUpperCase();
     void existenceTests();
     void wildcard_data();
     void wildcard();
@@ -217,6 +218,25 @@ void AddFolderTest::listFolderFiles()
     QCOMPARE(scan.ListFolderFiles(R().chopped(1), pattern),
              names); // without the trailing separator
     QVERIFY(scan.ListFolderFiles(R(QStringLiteral("B/Empty")), pattern).isEmpty());
+}
+
+// Names compare as their upper-case forms, so "_", "[", "\\", "]", "^" and "`" sort after the
+// letters, and ties go by bytes.
+void AddFolderTest::listingOrderFoldsToUpperCase()
+{
+    const QStringList names{QStringLiteral("my`x.ods"),   QStringLiteral("my_file.ods"),
+                            QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
+                            QStringLiteral("my[x.ods"),   QStringLiteral("my\\x.ods"),
+                            QStringLiteral("myz.ods")};
+    QTemporaryDir folder;
+    for (const QString& name : names)
+        Touch(folder.filePath(name));
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QCOMPARE(scan.ListFolderFiles(folder.path() + QLatin1Char('/'), QStringLiteral("*.*")),
+             QStringList({QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
+                          QStringLiteral("myz.ods"), QStringLiteral("my[x.ods"),
+                          QStringLiteral("my\\x.ods"), QStringLiteral("my_file.ods"),
+                          QStringLiteral("my`x.ods")}));
 }
 
 void AddFolderTest::existenceTests()

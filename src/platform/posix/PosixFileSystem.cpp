@@ -134,7 +134,8 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
         entry.name = ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes);
         if (!ascii && QFile::encodeName(entry.name) != bytes)
             continue; // not valid in the file system's encoding: no path could name it
-        QString folded = ascii ? QString::fromLatin1(bytes.toLower()) : entry.name.toCaseFolded();
+        // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
+        QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : entry.name.toUpper();
         found.push_back({std::move(folded), bytes, std::move(entry)});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
