@@ -32,6 +32,8 @@ private Q_SLOTS:
     void fileChooserMakeUp();
     void chosenFilesText();
 
+    void filesFromSeveralFolders_data();
+    void filesFromSeveralFolders();
     void addAllInFolder_data();
     void addAllInFolder();
     void addAllRemembersExtensionAndFolder();
@@ -173,10 +175,39 @@ void AddingTest::chosenFilesText()
     QCOMPARE(
         QtDialogs::ChosenFilesText({QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")}, 30000),
         QStringLiteral("/d") + nul + QStringLiteral("a.ods") + nul + QStringLiteral("b.ods"));
+    // Chosen from several folders: the folder they share, and the rest of each path.
+    QCOMPARE(
+        QtDialogs::ChosenFilesText({QStringLiteral("/a/x.ods"), QStringLiteral("/a/plain/b.ods")},
+                                   30000),
+        QStringLiteral("/a") + nul + QStringLiteral("x.ods") + nul + QStringLiteral("plain/b.ods"));
     QStringList many;
     for (int i = 0; i < 3000; ++i)
         many << QStringLiteral("/d/spreadsheet %1.ods").arg(i);
     QVERIFY_THROWS_EXCEPTION(Failure, QtDialogs::ChosenFilesText(many, 30000));
+}
+
+void AddingTest::filesFromSeveralFolders_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("one folder") << QStringList{QStringLiteral("/a/x.ods"),
+                                               QStringLiteral("/a/y.ods")};
+    QTest::newRow("a folder below")
+        << QStringList{QStringLiteral("/a/x.ods"), QStringLiteral("/a/plain/b.ods")};
+    QTest::newRow("a folder above")
+        << QStringList{QStringLiteral("/a/plain/b.ods"), QStringLiteral("/a/x.ods")};
+    QTest::newRow("nothing shared but the root") << QStringList{
+        QStringLiteral("/a/x.ods"), QStringLiteral("/b/c/y.ods"), QStringLiteral("/z.ods")};
+    QTest::newRow("names alike") << QStringList{QStringLiteral("/ab/x.ods"),
+                                                QStringLiteral("/a/y.ods")};
+}
+
+// Each file the chooser gives is added with its own full path, however the folders differ.
+void AddingTest::filesFromSeveralFolders()
+{
+    QFETCH(QStringList, files);
+    m_fixture->dialogs.chosen.enqueue(QtDialogs::ChosenFilesText(files, 30000));
+    Click("PushButton1");
+    QCOMPARE(Texts(), files);
 }
 
 void AddingTest::addAllInFolder_data()

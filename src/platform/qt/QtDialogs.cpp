@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace dravenholt {
 
 QString QtDialogs::DisplayText(const QString& text)
@@ -65,9 +67,18 @@ QString QtDialogs::ChosenFilesText(const QStringList& files, int capacity)
     if (files.size() == 1) {
         text = files.first();
     } else if (files.size() > 1) {
-        text = QFileInfo(files.first()).absolutePath();
+        // The folder they all lie in, and each file's path below it: files typed as full paths
+        // from several folders keep their own folder.
+        QString folder = QFileInfo(files.first()).absolutePath();
+        const auto below = [&](const QString& file) {
+            return file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                     : folder + QLatin1Char('/'));
+        };
+        while (folder != QStringLiteral("/") && !std::all_of(files.cbegin(), files.cend(), below))
+            folder = QFileInfo(folder).absolutePath();
+        text = folder;
         for (const QString& file : files)
-            text += QChar(u'\0') + QFileInfo(file).fileName();
+            text += QChar(u'\0') + QDir(folder).relativeFilePath(file);
     }
     if (text.size() > capacity)
         throw Failure(FileDialogError::BufferTooSmall,
