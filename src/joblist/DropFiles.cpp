@@ -17,9 +17,14 @@ DropFiles::DropFiles(ListView& list, AddFolder& folders, const FileSystem& fileS
 bool DropFiles::FolderTest(const QString& item) const
 {
     // A folder that a listing of its parent shows; the root has no parent to show it, and
-    // goes into the list as a row of its own.
+    // a hidden folder is not shown by the listing either: each goes into the list as a row of
+    // its own.
     const bool root = !item.isEmpty() && item.count(QLatin1Char('/')) == item.size();
-    return !root && m_folders.IsFolder(item);
+    if (root)
+        return false;
+    const auto attributes = m_fileSystem.Attributes(item);
+    return attributes && (*attributes & FileAttribute::Directory) &&
+           !(*attributes & FileAttribute::Hidden);
 }
 
 void DropFiles::ListView1_OLEDragDrop(const QStringList& items)

@@ -42,6 +42,7 @@ private Q_SLOTS:
 
     void drops_data();
     void drops();
+    void droppedHiddenFolderIsOneRow();
     void textIsRefusedWhileDragging();
 
 private:
@@ -375,6 +376,26 @@ void AddingTest::drops()
     root->setUrls({QUrl::fromLocalFile(QStringLiteral("/"))});
     QVERIFY(Drop(root));
     QCOMPARE(Texts().last(), QStringLiteral("/"));
+}
+
+// The listing that tells a dropped item is a folder does not show hidden ones: a hidden folder
+// goes in as one row, its own path, and is not scanned; the folder scan itself does go into
+// hidden folders below a visible one.
+void AddingTest::droppedHiddenFolderIsOneRow()
+{
+    QTemporaryDir tree;
+    for (const char* name : {".stash/in.ods", "shown/.inner/deep.ods"}) {
+        const QString path = tree.filePath(QString::fromLatin1(name));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(tree.filePath(QStringLiteral(".stash"))),
+                   QUrl::fromLocalFile(tree.filePath(QStringLiteral("shown")))});
+    QVERIFY(Drop(data));
+    QCOMPARE(Texts(), QStringList({tree.filePath(QStringLiteral(".stash")),
+                                   tree.filePath(QStringLiteral("shown/.inner/deep.ods"))}));
 }
 
 void AddingTest::textIsRefusedWhileDragging()
