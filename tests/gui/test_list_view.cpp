@@ -29,6 +29,7 @@ private Q_SLOTS:
     void containsEntryIsExactAndCaseSensitive();
     void selectionFollowsSelectEntry();
     void hitTestFindsRowsAndNothingBelow();
+    void hitTestNamesOnlyRowsInSight();
 
 private:
     QStringList Texts() const;
@@ -191,6 +192,27 @@ void ListViewTest::hitTestFindsRowsAndNothingBelow()
     const QRect last = m_widget->visualItemRect(m_widget->topLevelItem(2));
     QCOMPARE(m_list->HitTest(float(10 * 15), float((last.bottom() + 10) * 15)), std::nullopt);
     QCOMPARE(m_list->HitTest(-30.0f, -30.0f), std::nullopt);
+}
+
+// Scrolled to the middle of 40 entries: points below the last visible row and above the first
+// (over the header) name no entry, rather than the rows scrolled out of sight there.
+void ListViewTest::hitTestNamesOnlyRowsInSight()
+{
+    QStringList texts;
+    for (int i = 1; i <= 40; ++i)
+        texts << QStringLiteral("/d/%1.ods").arg(i);
+    Fill(texts);
+    m_widget->scrollToItem(m_widget->topLevelItem(20), QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const QRect top = m_widget->visualItemRect(m_widget->topLevelItem(20));
+    QCOMPARE(m_list->HitTest(float(top.center().x() * 15), float(top.center().y() * 15)),
+             std::optional<qint32>(21));
+    const int height = m_widget->viewport()->height();
+    QCOMPARE(m_list->HitTest(float(10 * 15), float((height + 20) * 15)), std::nullopt);
+    QCOMPARE(m_list->HitTest(float(10 * 15), float(-10 * 15)), std::nullopt);
+    QCOMPARE(m_list->HitTest(float((m_widget->viewport()->width() + 5) * 15),
+                             float(top.center().y() * 15)),
+             std::nullopt);
 }
 
 QTEST_MAIN(ListViewTest)

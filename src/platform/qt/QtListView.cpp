@@ -125,8 +125,12 @@ void QtListView::EnsureEntryVisible(qint32 position)
 std::optional<qint32> QtListView::HitTest(float x, float y) const
 {
     const QPoint point(int(std::floor(PixelsFromTwips(x))), int(std::floor(PixelsFromTwips(y))));
+    // Only a point over a row names one: the view would also answer for points below its
+    // last visible row or above its first, where rows scrolled out of sight would lie.
+    if (!m_view->viewport()->rect().contains(point))
+        return std::nullopt;
     QTreeWidgetItem* item = m_view->itemAt(point);
-    if (!item)
+    if (!item || !m_view->visualItemRect(item).contains(point))
         return std::nullopt;
     return m_view->indexOfTopLevelItem(item) + 1;
 }
