@@ -4,11 +4,14 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
+int main([[maybe_unused]] int argc, char* argv[])
 {
     using namespace dravenholt;
 
-    QApplication application(argc, argv);
+    // The program has no command line: not even Qt's own options (-style, -stylesheet,
+    // -platform, ...) are taken from it. The environment variables Qt reads still count.
+    int qtArgumentCount = 1;
+    QApplication application(qtArgumentCount, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("dravenholt"));
 
     RealServices services(QCoreApplication::applicationDirPath());

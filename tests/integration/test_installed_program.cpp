@@ -28,13 +28,14 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void typicalRun();
+    void commandLineIsIgnored();
     void twoCopiesPrintAtOnce();
     void killedDuringRunPutsDefaultBackAtNextStart();
     void officeHiddenAsksAndEnds_data();
     void officeHiddenAsksAndEnds();
 
 private:
-    void Start(QProcess& program) const;
+    void Start(QProcess& program, const QStringList& arguments = {}) const;
     // A newly shown window of that process whose title matches.
     QString WaitForWindowOf(const QProcess& program, const QString& title, int timeoutMs);
     QString OpenMainWindow(QProcess& program, QPoint at);
@@ -130,14 +131,14 @@ QString InstalledProgramTest::WindowType(const QString& window) const
     return QString::fromUtf8(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).trimmed();
 }
 
-void InstalledProgramTest::Start(QProcess& program) const
+void InstalledProgramTest::Start(QProcess& program, const QStringList& arguments) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(m_dir.path());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(m_prefix + QStringLiteral("/bin/dravenholt"), {});
+    program.start(m_prefix + QStringLiteral("/bin/dravenholt"), arguments);
 }
 
 QString InstalledProgramTest::WaitForWindowOf(const QProcess& program, const QString& title,
@@ -374,6 +375,22 @@ void InstalledProgramTest::typicalRun()
     QVERIFY(m_program.waitForFinished(30000));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+// The program has no command line: Qt's own options do not reach Qt either (here one that would
+// take the window off the screen), while the environment's choice of platform still counts.
+void InstalledProgramTest::commandLineIsIgnored()
+{
+    m_known.clear();
+    QProcess program;
+    Start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                    QStringLiteral("-stylesheet"), m_dir.filePath(QStringLiteral("red.qss"))});
+    QVERIFY(program.waitForStarted(10000));
+    QVERIFY2(!WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 60000).isEmpty(),
+             "the window did not show on the screen");
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 // Two copies of the program for one user, each with its office: the second started while the
