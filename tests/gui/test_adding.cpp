@@ -10,8 +10,10 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void drops_data();
     void drops();
     void droppedHiddenFolderIsOneRow();
+    void dropsOverHeaderAndScrollBars();
     void textIsRefusedWhileDragging();
 
 private:
@@ -55,7 +58,8 @@ private:
     {
         QTest::mouseClick(m_fixture->Control<QPushButton>(button), Qt::LeftButton);
     }
-    bool Drop(QMimeData* data);
+    // Dropped over the list's rows, or over the given part of the list.
+    bool Drop(QMimeData* data, QWidget* over = nullptr);
 
     QTemporaryDir m_tree;
     std::unique_ptr<FormFixture> m_fixture;
@@ -318,16 +322,18 @@ void AddingTest::hourglassDuringScanBlocksOnlyEditing()
     QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Standard);
 }
 
-bool AddingTest::Drop(QMimeData* data)
+bool AddingTest::Drop(QMimeData* data, QWidget* over)
 {
-    auto* viewport = m_fixture->Control<QTreeWidget>("ListView1")->viewport();
-    const QPoint at = viewport->rect().center();
+    // As the window system delivers it: to the widget under the pointer, and on to the
+    // parents that take drops.
+    QWidget* target = over ? over : m_fixture->Control<QTreeWidget>("ListView1")->viewport();
+    const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
+    QApplication::sendEvent(target, &enter);
     const bool accepted = enter.isAccepted();
     if (accepted) {
         QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &drop);
+        QApplication::sendEvent(target, &drop);
         QCoreApplication::processEvents();
     }
     delete data;
@@ -396,6 +402,27 @@ void AddingTest::droppedHiddenFolderIsOneRow()
     QVERIFY(Drop(data));
     QCOMPARE(Texts(), QStringList({tree.filePath(QStringLiteral(".stash")),
                                    tree.filePath(QStringLiteral("shown/.inner/deep.ods"))}));
+}
+
+// The column header and the scroll bars are part of the list: files dropped there are added
+// as over the rows, and text is refused there as well.
+void AddingTest::dropsOverHeaderAndScrollBars()
+{
+    auto* list = m_fixture->Control<QTreeWidget>("ListView1");
+    for (int i = 1; i <= 40; ++i)
+        m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/%1.ods").arg(i));
+    QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+    const QList<QWidget*> parts{list->header(), list->verticalScrollBar()};
+    for (QWidget* part : parts) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(T(QStringLiteral("x.ods")))});
+        QVERIFY(Drop(data, part));
+        QCOMPARE(Texts().last(), T(QStringLiteral("x.ods")));
+        auto* text = new QMimeData;
+        text->setText(QStringLiteral("/some/path.ods"));
+        QVERIFY(!Drop(text, part));
+    }
+    QCOMPARE(Texts().size(), 42);
 }
 
 void AddingTest::textIsRefusedWhileDragging()

@@ -316,6 +316,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listView1->viewport())
         return ListViewportEvent(event) || QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (watched == m_listView1 &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        // Over the column header and the scroll bars, which are part of the list too: they take
+        // no drops themselves, so the list gets them, and takes them as over its rows.
+        return ListViewportDragEvent(event);
+    }
     if (watched == m_listView1 && event->type() == QEvent::KeyPress) {
         // The Delete key, whatever the modifiers; the list still sees every key.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
