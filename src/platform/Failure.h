@@ -6,6 +6,8 @@
 
 #include <exception>
 
+class QFileDevice;
+
 namespace dravenholt {
 
 // What an adapter throws when the outside world refuses: the code and the description exactly as
@@ -39,5 +41,8 @@ inline constexpr qint32 CannotCreateObject = 429;
 inline constexpr qint32 PrinterError = 482;
 inline constexpr qint32 AutomationError = -2147352567; // the office raised an exception
 } // namespace FailureCode
+
+// A file that cannot be read or written: its name and what the system says.
+Failure FileFailure(const QFileDevice& file);
 
 } // namespace dravenholt

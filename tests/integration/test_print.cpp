@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,10 @@ private:
     void Print(const QStringList& files);
     QStringList JobTexts(const QString& queue) const;
     QStringList MessageTexts() const;
+    // Runs the action in the second file's wait, once the first file's job is on Beta (which
+    // had the given number of jobs before the run): the office hands a job over when the
+    // document closes, after its wait.
+    void WhenFirstFileIsOut(int before, std::function<void()> action);
 
     std::optional<CupsHarness> m_cups;
     QTemporaryDir m_files;
@@ -186,6 +191,16 @@ void PrintTest::Print(const QStringList& files)
         m_form->JobList().AppendEntry(file);
     QTest::mouseClick(m_form->findChild<QPushButton*>(QStringLiteral("PushButton2")),
                       Qt::LeftButton);
+}
+
+void PrintTest::WhenFirstFileIsOut(int before, std::function<void()> action)
+{
+    m_sleeper.onSleep = [this, before, action = std::move(action)](int) {
+        if (m_sleeper.waits.size() == 2) {
+            QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+            action();
+        }
+    };
 }
 
 QStringList PrintTest::MessageTexts() const
@@ -542,14 +557,8 @@ void PrintTest::queueThatStopsTakingJobsMidRun()
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
-    // The office hands a job over when the document closes, after the wait: in the second
-    // file's wait the first one is out.
-    m_sleeper.onSleep = [this, before](int) {
-        if (m_sleeper.waits.size() == 2) {
-            QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
-            QVERIFY(m_cups->SetAccepting(QStringLiteral("Beta"), false).isEmpty());
-        }
-    };
+    WhenFirstFileIsOut(
+        before, [this] { QVERIFY(m_cups->SetAccepting(QStringLiteral("Beta"), false).isEmpty()); });
     const auto accept = qScopeGuard([this] { m_cups->SetAccepting(QStringLiteral("Beta"), true); });
     Print(m_spreadsheets);
     const QStringList texts = MessageTexts();
@@ -595,14 +604,8 @@ void PrintTest::cupsStoppedDuringRunIsReported()
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
-    // The first file goes out (when it closes, after its wait); then the print service goes
-    // away.
-    m_sleeper.onSleep = [this, before](int) {
-        if (m_sleeper.waits.size() == 2) {
-            QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
-            m_cups->Stop();
-        }
-    };
+    // The first file goes out; then the print service goes away.
+    WhenFirstFileIsOut(before, [this] { m_cups->Stop(); });
     Print(m_spreadsheets);
     QCOMPARE(m_sleeper.waits.size(), 3);
     // Each file after the first is reported by name; the run ends as always.

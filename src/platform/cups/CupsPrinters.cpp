@@ -125,6 +125,32 @@ QString UserOptionsFile()
     return QDir::homePath() + QStringLiteral("/.cups/lpoptions");
 }
 
+// Its lines; none when there is no file.
+QStringList UserOptionLines()
+{
+    QFile file(UserOptionsFile());
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileFailure(file);
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList Words(const QString& line)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return line.trimmed().split(blanks);
+}
+
+// A "Dest" or "Default" line: the keyword, the printer, and its options.
+bool HasKeyword(const QStringList& words, const char* keyword)
+{
+    return words.size() >= 2 && words[0].compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QStringList CupsPrinters::InstalledPrinters() const
@@ -158,18 +184,10 @@ QString CupsPrinters::UserDefaultPrinter() const
     // libcups answers with the environment's or the server's default where the user stored
     // none; only the file tells what the user stored. Its last "Default" line counts, as for
     // libcups.
-    QFile file(UserOptionsFile());
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(FailureCode::PermissionDenied,
-                      QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     QString name;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    while (!file.atEnd()) {
-        const QStringList words = QString::fromUtf8(file.readLine()).trimmed().split(blanks);
-        if (words.size() >= 2 &&
-            words[0].compare(QStringLiteral("Default"), Qt::CaseInsensitive) == 0)
+    for (const QString& line : UserOptionLines()) {
+        const QStringList words = Words(line);
+        if (HasKeyword(words, "Default"))
             name = words[1];
     }
     return name;
@@ -180,55 +198,42 @@ void CupsPrinters::StoreUserDefault(const QString& name)
     // The file is edited line by line, as lpoptions -d leaves it: the "Default" line becomes a
     // "Dest" line where it carries options, the named printer's line becomes the "Default" one.
     // Every other line, the options of printers that are away now included, stays as it was.
-    QFile file(UserOptionsFile());
-    QStringList lines;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw Failure(FailureCode::PermissionDenied,
-                          QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
-        lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        file.close();
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-    }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const auto keywordIs = [](const QStringList& words, const char* keyword) {
-        return words.size() >= 2 &&
-               words[0].compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
-    };
     bool stored = name.isEmpty();
     QStringList edited;
-    for (const QString& line : std::as_const(lines)) {
-        QStringList words = line.trimmed().split(blanks);
-        if (keywordIs(words, "Default")) {
-            if (words.size() == 2 && words[1] != name)
-                continue; // nothing but the default itself
-            words[0] = QStringLiteral("Dest");
+    for (const QString& line : UserOptionLines()) {
+        QStringList words = Words(line);
+        const bool isDefault = HasKeyword(words, "Default");
+        if (!isDefault && !HasKeyword(words, "Dest")) {
+            edited << line;
+            continue;
         }
-        if (keywordIs(words, "Dest") && words[1] == name && !stored) {
-            words[0] = QStringLiteral("Default");
-            stored = true;
+        if (isDefault && words.size() == 2 && words[1] != name)
+            continue; // nothing but the old default itself
+        const bool becomesDefault = !stored && words[1] == name;
+        stored = stored || becomesDefault;
+        if (isDefault == becomesDefault) {
+            edited << line;
+        } else {
+            words[0] = becomesDefault ? QStringLiteral("Default") : QStringLiteral("Dest");
+            edited << words.join(QLatin1Char(' '));
         }
-        edited << (words[0] == line.trimmed().section(blanks, 0, 0) ? line
-                                                                    : words.join(QLatin1Char(' ')));
     }
     if (!stored)
         edited << QStringLiteral("Default ") + name;
 
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile::setPermissions(QFileInfo(file).absolutePath(),
+    const QString folder = QFileInfo(UserOptionsFile()).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile out(file.fileName());
+    QSaveFile out(UserOptionsFile());
     if (!out.open(QIODevice::WriteOnly))
-        throw Failure(FailureCode::PermissionDenied,
-                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+        throw FileFailure(out);
     for (const QString& line : std::as_const(edited))
         out.write((line + QLatin1Char('\n')).toUtf8());
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                        QFileDevice::ReadOther);
     if (!out.commit())
-        throw Failure(FailureCode::PermissionDenied,
-                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+        throw FileFailure(out);
 }
 
 QList<PrintJob> CupsPrinters::JobsAfter(const QString& printer, int jobId) const

@@ -38,8 +38,7 @@ DefaultPrinterSwitch Read(const QString& file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        throw Failure(FailureCode::PermissionDenied,
-                      QStringLiteral("%1: %2").arg(file, in.errorString()));
+        throw FileFailure(in);
     DefaultPrinterSwitch change;
     while (!in.atEnd()) {
         const QString line = QString::fromUtf8(in.readLine()).trimmed();
@@ -77,13 +76,11 @@ void StateFileJournal::Record(const DefaultPrinterSwitch& change)
     // Whole or not at all, and on the disk before the default is switched.
     QSaveFile out(OwnFile());
     if (!out.open(QIODevice::WriteOnly))
-        throw Failure(FailureCode::PermissionDenied,
-                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+        throw FileFailure(out);
     out.write(
         QStringLiteral("previous=%1\nchosen=%2\n").arg(change.previous, change.chosen).toUtf8());
     if (!out.commit())
-        throw Failure(FailureCode::PermissionDenied,
-                      QStringLiteral("%1: %2").arg(out.fileName(), out.errorString()));
+        throw FileFailure(out);
     m_recorded = true;
 }
 
