@@ -73,12 +73,26 @@ ObjectRef Writer1::LoadHidden(const ObjectRef& desktop, const QString& path)
 {
     // The arguments are built before the call, so the "Hidden" value is made even when the
     // desktop is missing.
-    const Variant loadArguments = Variant::FromVariants(
-        {Variant::FromObject(MakePropertyValue(Text(u"Hidden"), Variant::FromBool(true)))});
+    const ObjectRef hidden = MakePropertyValue(Text(u"Hidden"), Variant::FromBool(true));
+    std::vector<Variant> arguments{Variant::FromObject(hidden)};
+    // The files printed here may come from anyone: the document is opened only to be read, no
+    // macro of it runs (whatever the office's security level), and its links to other files
+    // are not updated (what the file holds is printed). Without an office to make them, no
+    // more values are tried: one failed value already tells.
+    if (hidden) {
+        arguments.push_back(
+            Variant::FromObject(MakePropertyValue(Text(u"ReadOnly"), Variant::FromBool(true))));
+        constexpr qint16 neverExecute = 0; // com.sun.star.document.MacroExecMode.NEVER_EXECUTE
+        arguments.push_back(Variant::FromObject(
+            MakePropertyValue(Text(u"MacroExecutionMode"), Variant::FromInt16(neverExecute))));
+        constexpr qint16 noUpdate = 0; // com.sun.star.document.UpdateDocMode.NO_UPDATE
+        arguments.push_back(Variant::FromObject(
+            MakePropertyValue(Text(u"UpdateDocMode"), Variant::FromInt16(noUpdate))));
+    }
     return Require(desktop)
         .Call(QStringLiteral("loadComponentFromURL"),
               {Variant::FromText(DocumentUrl(path)), Text(u"_blank"), Variant::FromInt16(0),
-               loadArguments})
+               Variant::FromVariants(std::move(arguments))})
         .ToObject();
 }
 

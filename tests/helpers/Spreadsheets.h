@@ -3,7 +3,10 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/AutomationObject.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace dravenholt::testing {
@@ -95,6 +98,91 @@ inline void MakeSpreadsheet(Automation& automation, const QString& path, const Q
                    {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
                     Variant::FromVariants(std::move(storeArguments))});
     document->Call(QStringLiteral("close"), {Variant::FromBool(true)});
+}
+
+// Makes an Excel workbook with macros (xlsm) through the office: cell A1 holds the marker, and
+// the workbook's own module (ThisWorkbook) holds the given VBA source, where a Workbook_Open
+// runs when the workbook is opened with macros allowed. The office does not store the
+// workbook's code name, without which no workbook event runs; it is added to the file
+// afterwards. Tells whether the file could be made.
+inline bool MakeVbaWorkbook(Automation& automation, const QString& path, const QString& marker,
+                            const QString& source)
+{
+    const ObjectRef manager =
+        automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    const ObjectRef desktop = manager
+                                  ->Call(QStringLiteral("createInstance"),
+                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
+                                  .ToObject();
+    const ObjectRef hidden =
+        MakeProperty(manager, QStringLiteral("Hidden"), Variant::FromBool(true));
+    const ObjectRef document =
+        desktop
+            ->Call(QStringLiteral("loadComponentFromURL"),
+                   {Text(QStringLiteral("private:factory/scalc")), Text(QStringLiteral("_blank")),
+                    Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
+            .ToObject();
+    CellA1(document)->Call(QStringLiteral("setString"), {Text(marker)});
+    const QString module = QStringLiteral("ThisWorkbook");
+    const ObjectRef libraries = document->Get(QStringLiteral("BasicLibraries")).ToObject();
+    libraries->Set(QStringLiteral("VBACompatibilityMode"), Variant::FromBool(true));
+    // The library that is stored as the workbook's VBA project.
+    libraries->Set(QStringLiteral("ProjectName"), Text(QStringLiteral("Standard")));
+    const ObjectRef library =
+        libraries->Call(QStringLiteral("getByName"), {Text(QStringLiteral("Standard"))}).ToObject();
+    const ObjectRef info = manager
+                               ->Call(QStringLiteral("Bridge_GetStruct"),
+                                      {Text(QStringLiteral("com.sun.star.script.ModuleInfo"))})
+                               .ToObject();
+    info->Set(QStringLiteral("ModuleType"), Variant::FromInt32(4)); // ModuleType.DOCUMENT
+    library->Call(QStringLiteral("insertModuleInfo"), {Text(module), Variant::FromObject(info)});
+    library->Call(QStringLiteral("insertByName"), {Text(module), Text(source)});
+    document->Call(QStringLiteral("storeToURL"),
+                   {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
+                    Variant::FromVariants({Variant::FromObject(
+                        MakeProperty(manager, QStringLiteral("FilterName"),
+                                     Text(QStringLiteral("Calc MS Excel 2007 VBA XML"))))})});
+    document->Call(QStringLiteral("close"), {Variant::FromBool(true)});
+
+    QTemporaryDir parts;
+    const QString part = QStringLiteral("xl/workbook.xml");
+    if (QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), path, part,
+                                                    QStringLiteral("-d"), parts.path()}) != 0)
+        return false;
+    QFile workbook(parts.filePath(part));
+    if (!workbook.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray xml = workbook.readAll();
+    xml.replace("<workbookPr ", "<workbookPr codeName=\"ThisWorkbook\" ");
+    workbook.resize(0);
+    workbook.write(xml);
+    workbook.close();
+    QProcess zip;
+    zip.setWorkingDirectory(parts.path());
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), path, part});
+    return zip.waitForFinished() && zip.exitCode() == 0 && xml.contains("codeName=");
+}
+
+// Sets one setting of the office's profile, as the user could in its options.
+inline void SetOfficeSetting(Automation& automation, const QString& node, const QString& name,
+                             const Variant& value)
+{
+    const ObjectRef manager =
+        automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    const ObjectRef provider =
+        manager
+            ->Call(QStringLiteral("createInstance"),
+                   {Text(QStringLiteral("com.sun.star.configuration.ConfigurationProvider"))})
+            .ToObject();
+    const ObjectRef settings =
+        provider
+            ->Call(QStringLiteral("createInstanceWithArguments"),
+                   {Text(QStringLiteral("com.sun.star.configuration.ConfigurationUpdateAccess")),
+                    Variant::FromVariants({Variant::FromObject(
+                        MakeProperty(manager, QStringLiteral("nodepath"), Text(node)))})})
+            .ToObject();
+    settings->Call(QStringLiteral("replaceByName"), {Text(name), value});
+    settings->Call(QStringLiteral("commitChanges"), {});
 }
 
 // The text of cell A1 of a loaded spreadsheet.

@@ -130,6 +130,9 @@ void OfficeTest::loadsExactlyTheNamedFile()
     const qint64 getFrame = clock.restart();
     QVERIFY(frame);
     QCOMPARE(FirstCell(document), QStringLiteral("marker of ") + name);
+    // Opened only to be read, though the file could be written.
+    QVERIFY(QFileInfo(path).isWritable());
+    QVERIFY(document->Call(QStringLiteral("isReadonly"), {}).ToBool());
     clock.restart();
     Writer1::Close(document); // "Close" as the program writes it reaches the office's "close"
     qInfo("load %lld ms, controller and frame %lld ms, close %lld ms", load, getFrame,

@@ -5,6 +5,8 @@
 #include "fakes/FakeSleeper.h"
 #include "helpers/CupsHarness.h"
 #include "helpers/OfficeProcesses.h"
+#include "helpers/PermissiveOffice.h"
+#include "helpers/RequestListener.h"
 #include "helpers/Spreadsheets.h"
 #include "platform/Failure.h"
 #include "platform/ListView.h"
@@ -44,6 +46,33 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
            file.write(bytes) == bytes.size();
 }
 
+// A flat ODF workbook (from the test data) whose content points at the given host in every way
+// a spreadsheet can: a linked image, a linked object, an external cell reference, a web service
+// call, a sheet link and an area link. Its own first cell holds the marker; the linked cells
+// hold cached values.
+// A flat ODF workbook (from the test data) whose Basic macro, bound to the document's loading,
+// writes the marker file.
+QByteArray BasicMacroWorkbook(const QString& markerFile, const QString& marker)
+{
+    QFile file(QFINDTESTDATA("data/basic-macro.fods"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("MARKERFILE"), markerFile)
+        .replace(QStringLiteral("MARKER"), marker);
+    return text.toUtf8();
+}
+
+QByteArray LinkedWorkbook(const QString& base, const QString& marker)
+{
+    QFile file(QFINDTESTDATA("data/linked.fods"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("BASE"), base).replace(QStringLiteral("MARKER"), marker);
+    return text.toUtf8();
+}
+
 } // namespace
 
 // Prints through the real window with the real CUPS and office adapters; only the boxes are
@@ -66,6 +95,9 @@ private Q_SLOTS:
     void otherSpreadsheetFormatsPrint();
     void wholeWorkbookPrints();
     void noLockFilesAndLongNamesPrint();
+    void linksInAFileReachNoHost();
+    void documentMacrosNeverRun_data();
+    void documentMacrosNeverRun();
     void defaultPrinterAsCupsPicksIt();
     void defaultAsTheUserHadItAfterARun_data();
     void defaultAsTheUserHadItAfterARun();
@@ -446,6 +478,109 @@ void PrintTest::noLockFilesAndLongNamesPrint()
     QCOMPARE(seen.size(), 4); // the two files, in each file's wait
     for (const QString& name : std::as_const(seen))
         QVERIFY2(!name.startsWith(QStringLiteral(".~lock.")), qPrintable(name));
+}
+
+// A file that points at a host (here a listener on this machine) prints from what it holds:
+// the office makes no connection while loading, laying out or printing it.
+void PrintTest::linksInAFileReachNoHost()
+{
+    RequestListener listener;
+    QVERIFY(listener.Port() != 0);
+    const QString path = m_files.filePath(QStringLiteral("Linked.fods"));
+    QVERIFY(
+        WriteBytes(path, LinkedWorkbook(QStringLiteral("http://127.0.0.1:%1").arg(listener.Port()),
+                                        QStringLiteral("MARKER-LINKED"))));
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    // The real wait after the print request, so that anything the office fetches late is seen.
+    m_sleeper.onSleep = [](int) { QTest::qWait(5000); };
+    Print({path});
+    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+    const QString text = JobTexts(QStringLiteral("Beta")).last();
+    for (const char* expected : {"MARKER-LINKED", "CACHED-REFERENCE", "CACHED-SHEET"})
+        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
+    QVERIFY2(listener.Requests().isEmpty(),
+             qPrintable(QString::fromUtf8(listener.Requests().join("\n----\n"))));
+}
+
+void PrintTest::documentMacrosNeverRun_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("Basic bound to loading, flat ODF")
+        << QStringLiteral("Basic macro.fods") << QStringLiteral("MARKER-MACRO-BASIC");
+    QTest::newRow("VBA Workbook_Open, Excel with macros")
+        << QStringLiteral("VBA macro.xlsm") << QStringLiteral("MARKER-MACRO-VBA");
+}
+
+// A macro in a printed file does not run, though it is one that runs where macros are allowed.
+void PrintTest::documentMacrosNeverRun()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, marker);
+    const QString path = m_files.filePath(name);
+    const QString ran = m_files.filePath(name + QStringLiteral(".ran"));
+    if (name.endsWith(QStringLiteral(".fods"))) {
+        QVERIFY(WriteBytes(path, BasicMacroWorkbook(ran, marker)));
+    } else {
+        QVERIFY(MakeVbaWorkbook(
+            *m_automation, path, marker,
+            QStringLiteral("Sub Mark(ByVal what As String)\n"
+                           "  Open \"%1\" For Append As #1\n  Print #1, what\n  Close #1\n"
+                           "End Sub\n"
+                           "Private Sub Workbook_Open()\n  Mark \"open\"\nEnd Sub\n"
+                           "Private Sub Workbook_BeforePrint(Cancel As Boolean)\n"
+                           "  Mark \"print\"\nEnd Sub\n"
+                           "Private Sub Workbook_BeforeClose(Cancel As Boolean)\n"
+                           "  Mark \"close\"\nEnd Sub\n")
+                .arg(ran)));
+    }
+    QVERIFY2(MacroRunsWhereAllowed(DefaultUnoOptions().officeProgram, path, ran,
+                                   m_files.filePath(QStringLiteral("permissive-profile"))),
+             "the test file's macro does not run even where macros are allowed");
+    QVERIFY(QFile::remove(ran));
+
+    // Even an office whose security was set to run every macro without asking runs none.
+    const QString scripting = QStringLiteral("/org.openoffice.Office.Common/Security/Scripting");
+    const auto restore = qScopeGuard([&] {
+        SetOfficeSetting(*m_automation, scripting, QStringLiteral("MacroSecurityLevel"),
+                         Variant::FromInt32(3));
+    });
+    SetOfficeSetting(*m_automation, scripting, QStringLiteral("MacroSecurityLevel"),
+                     Variant::FromInt32(0));
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({path});
+    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+    const QString text = JobTexts(QStringLiteral("Beta")).last();
+    QVERIFY2(text.contains(marker), qPrintable(text));
+    QVERIFY(!QFile::exists(ran));
+
+    // The program's office refuses macros outright: not even a visible load that asks for every
+    // macro to run without a warning runs one.
+    const ObjectRef manager =
+        m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    const ObjectRef desktop = manager
+                                  ->Call(QStringLiteral("createInstance"),
+                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
+                                  .ToObject();
+    constexpr qint16 alwaysExecuteNoWarn = 4;
+    const ObjectRef document =
+        desktop
+            ->Call(QStringLiteral("loadComponentFromURL"),
+                   {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
+                    Text(QStringLiteral("_blank")), Variant::FromInt32(0),
+                    Variant::FromVariants({Variant::FromObject(
+                        MakeProperty(manager, QStringLiteral("MacroExecutionMode"),
+                                     Variant::FromInt16(alwaysExecuteNoWarn)))})})
+            .ToObject();
+    QVERIFY(document);
+    document->Call(QStringLiteral("close"), {Variant::FromBool(true)});
+    QVERIFY(!QFile::exists(ran));
 }
 
 void PrintTest::defaultPrinterAsCupsPicksIt()

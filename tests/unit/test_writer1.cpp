@@ -110,10 +110,16 @@ void Writer1Test::perFileCallsAsWritten()
                 "com.sun.star.ServiceManager.createInstance(text:com.sun.star.frame.Desktop)")} +
         property.arg(QStringLiteral("Hidden"), QStringLiteral("bool:true"))
             .split(QLatin1Char('\n')) +
+        property.arg(QStringLiteral("ReadOnly"), QStringLiteral("bool:true"))
+            .split(QLatin1Char('\n')) +
+        property.arg(QStringLiteral("MacroExecutionMode"), QStringLiteral("i16:0"))
+            .split(QLatin1Char('\n')) +
+        property.arg(QStringLiteral("UpdateDocMode"), QStringLiteral("i16:0"))
+            .split(QLatin1Char('\n')) +
         QStringList{
             QStringLiteral(
                 "call createInstance.loadComponentFromURL(text:file:///data/Sales%202020.ods, "
-                "text:_blank, i16:0, variants[object])"),
+                "text:_blank, i16:0, variants[object,object,object,object])"),
             QStringLiteral("call "
                            "com.sun.star.ServiceManager.createInstance(text:com.sun.star.frame."
                            "DispatchHelper)"),

@@ -10,6 +10,7 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/ucb/UniversalContentBroker.hpp>
 #include <com/sun/star/util/XChangesBatch.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
@@ -73,8 +74,12 @@ Office::~Office()
 css::uno::Reference<css::lang::XMultiComponentFactory> Office::ServiceManager()
 {
     for (int attempt = 1;; ++attempt) {
-        if (!m_remote.is() && !TryConnect())
-            Start();
+        if (!m_remote.is()) {
+            if (!TryConnect())
+                Start();
+            // Also for an office found on this copy's pipe, which an older copy may have started.
+            KeepToLocalContent();
+        }
         try {
             return m_remote->getServiceManager();
         } catch (const css::uno::Exception& error) {
@@ -221,6 +226,50 @@ void Office::ConfigureProfile()
     // saved, each with the print ranges and page set-up the file holds.
     SetInProfile(QStringLiteral("/org.openoffice.Office.Calc/Print/Other"),
                  QStringLiteral("AllSheets"), css::uno::Any(true));
+    // No macro of a printed document runs, Basic or VBA, whatever the office's default security
+    // is: macros are off, and the security level is the one that trusts no document. Each file
+    // is also loaded with macros never to be run.
+    SetInProfile(QStringLiteral("/org.openoffice.Office.Common/Security/Scripting"),
+                 QStringLiteral("DisableMacrosExecution"), css::uno::Any(true));
+    constexpr sal_Int32 veryHigh = 3;
+    SetInProfile(QStringLiteral("/org.openoffice.Office.Common/Security/Scripting"),
+                 QStringLiteral("MacroSecurityLevel"), css::uno::Any(veryHigh));
+}
+
+void Office::KeepToLocalContent()
+{
+    // The schemes of content on this machine: files, the parts of a document's own package,
+    // the office's installation. Content on any other scheme (http, https, WebDAV, ftp, CMIS,
+    // whatever a desktop integration adds) cannot be reached at all: a file printed here must
+    // not make the machine contact a host it names, whether by a linked image, a linked object,
+    // an external reference, a sheet or area link, or a web service call. Such content prints
+    // as the file holds it (cached values, placeholders).
+    static const QStringList local{
+        QStringLiteral("file"),
+        QStringLiteral("private"),
+        QStringLiteral("vnd.libreoffice.image"),
+        QStringLiteral("vnd.sun.star.expand"),
+        QStringLiteral("vnd.sun.star.extension"),
+        QStringLiteral("vnd.sun.star.help"),
+        QStringLiteral("vnd.sun.star.hier"),
+        QStringLiteral("vnd.sun.star.pkg"),
+        QStringLiteral("vnd.sun.star.tdoc"),
+        QStringLiteral("vnd.sun.star.zip"),
+    };
+    try {
+        // The broker is one per office: what is taken from it here holds for every document.
+        const auto broker = css::ucb::UniversalContentBroker::create(m_remote);
+        const auto providers = broker->queryContentProviders();
+        for (const auto& provider : providers) {
+            if (!local.contains(FromUno(provider.Scheme)))
+                broker->deregisterContentProvider(provider.ContentProvider, provider.Scheme);
+        }
+    } catch (const css::uno::Exception& error) {
+        // Printing files that may reach out is not an option.
+        Terminate();
+        CannotStart(QStringLiteral("its network access cannot be turned off: %1")
+                        .arg(FromUno(error.Message)));
+    }
 }
 
 void Office::EndThroughUno()

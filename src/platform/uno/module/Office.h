@@ -34,6 +34,7 @@ private:
     void Launch(const QDeadlineTimer& deadline);
     QString OfficeBinary() const;
     void ConfigureProfile();
+    void KeepToLocalContent();
     // Sets a value in the private profile; an office without it goes on as it always did.
     void SetInProfile(const QString& node, const QString& property, const css::uno::Any& value);
     void EndThroughUno();
