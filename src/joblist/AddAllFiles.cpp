@@ -63,6 +63,7 @@ void AddAllFiles::PushButton4_Click()
     trap.Run(333, [&] { m_lastFolder = chosen; });
     trap.Run(334, [&] { s.settings.WriteSetting(SettingKeys::LastFolder(), m_lastFolder); });
 
+    s.folders.TakeUnnamable(); // what an ended scan left
     trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
     QStringList folders;
     trap.Run(114, [&] { folders = {chosen + QLatin1Char('/')}; });
@@ -88,6 +89,7 @@ void AddAllFiles::PushButton4_Click()
         }
     }
     trap.Run(136, [&] { s.cursor.SetShape(CursorShape::Standard); });
+    ReportUnnamable(s.dialogs, s.title.Text(), s.folders.TakeUnnamable());
 }
 
 } // namespace dravenholt

@@ -123,7 +123,7 @@ bool AddFolder::MatchesFolded(const QString& name, const QString& foldedPattern)
     return MatchFrom(name, 0, foldedPattern, 0);
 }
 
-QStringList AddFolder::ListFolderFiles(const QString& folder, const QString& pattern) const
+QStringList AddFolder::ListFolderFiles(const QString& folder, const QString& pattern)
 {
     const QString base = folder.endsWith(Separator) ? folder : folder + Separator;
     QStringList names;
@@ -137,10 +137,39 @@ QStringList AddFolder::ListFolderFiles(const QString& folder, const QString& pat
     // which is the existence test; asking again for each file would double the work.
     const QString folded = pattern.toCaseFolded();
     for (const DirectoryEntry& entry : std::as_const(entries)) {
-        if (entry.isFile && MatchesFolded(entry.name, folded))
+        if (!entry.isFile || !MatchesFolded(entry.name, folded))
+            continue;
+        if (entry.textName)
             names.append(entry.name);
+        else
+            m_unnamable.append(base + entry.name);
     }
     return names;
+}
+
+QStringList AddFolder::TakeUnnamable()
+{
+    return std::exchange(m_unnamable, {});
+}
+
+void ReportUnnamable(Dialogs& dialogs, const QString& title, const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    constexpr qsizetype shownAtMost = 20;
+    QStringList lines;
+    for (const QString& name : names.first(std::min(names.size(), shownAtMost))) {
+        lines << (name.endsWith(Separator)
+                      ? name + QStringLiteral(" (a folder: the files in it were not added)")
+                      : name);
+    }
+    if (names.size() > shownAtMost)
+        lines << QStringLiteral("... and %1 more").arg(names.size() - shownAtMost);
+    dialogs.ShowMessage(
+        QStringLiteral("These names are not valid UTF-8 text, so the program cannot name them to "
+                       "the office; they were not added. Rename them to print them.\r\n\r\n") +
+            lines.join(QStringLiteral("\r\n")),
+        title, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 bool AddFolder::Yield()
@@ -190,7 +219,12 @@ void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
             for (const DirectoryEntry& sub : entries) { // 118
                 if (!Yield())                           // 120
                     return;
-                const QString& nm = sub.name;                 // 122
+                const QString& nm = sub.name; // 122
+                if (!sub.textName) {
+                    if (!sub.isLink)
+                        m_unnamable.append(d + nm + Separator);
+                    continue;
+                }
                 if (QFile::encodeName(nm).size() > NameLimit) // 124
                     continue;
                 if (HasUnsafeCharacters(nm)) // 126

@@ -29,7 +29,11 @@ public:
     void GetSubDirectories2016(QStringList& folders, bool recurse);
     // The names of the files in folder (hidden ones too, never subfolders) that match the
     // pattern without regard to case, in listing order; none for a missing or unlistable folder.
-    QStringList ListFolderFiles(const QString& folder, const QString& pattern) const;
+    // Matching files whose names are not valid text are noted instead (see TakeUnnamable).
+    QStringList ListFolderFiles(const QString& folder, const QString& pattern);
+    // The files and folders met since the last call whose names are not valid text, shown as
+    // ShownName writes them; folders end with a separator.
+    QStringList TakeUnnamable();
     bool IsExistingFile(const QString& path) const;
     bool IsFolder(const QString& path) const;
     static bool HasUnsafeCharacters(const QString& name);
@@ -45,7 +49,12 @@ private:
     Dialogs& m_dialogs;
     EventPump& m_events;
     ErrorReport& m_report;
+    QStringList m_unnamable;
 };
+
+// Tells the user, in one box, of the files and folders that could not be added because their
+// names are not valid text; nothing when there are none.
+void ReportUnnamable(Dialogs& dialogs, const QString& title, const QStringList& names);
 
 // Joins folder and name with one separator and removes the doubled separators a join leaves.
 // A path that starts with separators keeps exactly one there (no network form here).

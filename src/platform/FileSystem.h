@@ -24,6 +24,9 @@ struct DirectoryEntry {
     bool isFolder = false; // the entry or, for a link, what it points to
     bool isFile = false;   // a regular file, or a link to one
     bool isLink = false;
+    // False for a name whose bytes are not valid text: no path can name the entry, and name
+    // only shows it (see ShownName).
+    bool textName = true;
 };
 
 enum class ListedEntries { All, Folders, Files };
@@ -41,7 +44,7 @@ public:
     // and names that cannot be used.
     virtual bool IsOpenableFile(const QString& path) const = 0;
     // The entries of a folder, "." and ".." left out, names sorted without regard to case
-    // (ties by their bytes). Names that cannot be written as text are left out too. Throws
+    // (ties by their bytes). Names that are not valid text come with textName false. Throws
     // Failure 70 when the listing is refused and 76 when the folder is not there.
     // Folders counts links to folders; Files counts regular files and links to them.
     virtual QList<DirectoryEntry> ListFolder(const QString& folder,

@@ -13,9 +13,14 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dravenholt;
 using namespace dravenholt::testing;
@@ -47,6 +52,7 @@ private Q_SLOTS:
     void droppedHiddenFolderIsOneRow();
     void dropsOverHeaderAndScrollBars();
     void textIsRefusedWhileDragging();
+    void namesThatAreNotTextAreReported();
 
 private:
     QString T(const QString& relative = QString()) const
@@ -434,6 +440,55 @@ void AddingTest::textIsRefusedWhileDragging()
     web->setUrls({QUrl(QStringLiteral("https://example.org/a.ods"))});
     QVERIFY(!Drop(web));
     QCOMPARE(Texts(), QStringList());
+}
+
+// Names whose bytes are not valid UTF-8 cannot be named to the office by any path the program
+// builds: each such file (or folder, whose files stay unseen) is named in one box, and
+// nothing is added in its place.
+void AddingTest::namesThatAreNotTextAreReported()
+{
+    QTemporaryDir tree;
+    const QByteArray root = QFile::encodeName(tree.path());
+    // Qt cannot name these entries to remove them.
+    const auto removeNames = qScopeGuard([&] {
+        ::unlink(root + "/old_\xFC/in.ods");
+        ::rmdir(root + "/old_\xFC");
+        ::unlink(root + "/bad_\xE4.ods");
+        ::unlink(root + "/bad_\xE4.txt");
+    });
+    QVERIFY(::mkdir(root + "/old_\xFC", 0700) == 0);
+    for (const QByteArray& name : {QByteArray("good.ods"), QByteArray("bad_\xE4.ods"),
+                                   QByteArray("bad_\xE4.txt"), QByteArray("old_\xFC/in.ods")}) {
+        const int file = ::open(root + '/' + name, O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(file >= 0);
+        ::close(file);
+    }
+    const QString good = tree.filePath(QStringLiteral("good.ods"));
+    const QString badFile = tree.path() + QStringLiteral("/bad_\\xE4.ods");
+    const QString badFolder = tree.path() + QStringLiteral("/old_\\xFC/");
+
+    m_fixture->dialogs.chosen.enqueue(QStringLiteral("ods"));
+    m_fixture->dialogs.chosen.enqueue(tree.path());
+    Click("PushButton4");
+    QCOMPARE(Texts(), QStringList{good});
+    QCOMPARE(m_fixture->dialogs.messages.size(), 1);
+    const QString text = m_fixture->dialogs.messages.first().text;
+    // The folders come from the scan of the tree, before the files of each folder.
+    QCOMPARE(text.split(QStringLiteral("\r\n")).mid(2),
+             QStringList({badFolder + QStringLiteral(" (a folder: the files in it were not added)"),
+                          badFile}));
+    QCOMPARE(m_fixture->dialogs.messages.first().icon, MessageIcon::Warning);
+
+    // Dropped: the file itself, and a folder that holds such a name.
+    m_fixture->dialogs.messages.clear();
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromEncoded(QUrl::fromLocalFile(tree.path()).toEncoded() + "/bad_%E4.ods"),
+                   QUrl::fromLocalFile(good)});
+    QVERIFY(Drop(data));
+    QCOMPARE(Texts(), QStringList({good, good}));
+    QCOMPARE(m_fixture->dialogs.messages.size(), 1);
+    QVERIFY2(m_fixture->dialogs.messages.first().text.endsWith(QStringLiteral("\r\n") + badFile),
+             qPrintable(m_fixture->dialogs.messages.first().text));
 }
 
 QTEST_MAIN(AddingTest)

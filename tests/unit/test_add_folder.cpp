@@ -2,6 +2,7 @@
 #include "fakes/FakeEventPump.h"
 #include "joblist/AddFolder.h"
 #include "platform/Failure.h"
+#include "platform/TextNames.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void unsafeNames();
     void collapse_data();
     void collapse();
+    void namesShownFromBytes_data();
+    void namesShownFromBytes();
 
 private:
     QString R(const QString& relative = QString()) const
@@ -326,6 +329,40 @@ void AddFolderTest::collapse()
     QFETCH(QString, path);
     QFETCH(QString, collapsed);
     QCOMPARE(CollapseBackslashes(path), collapsed);
+}
+
+void AddFolderTest::namesShownFromBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("Sales 2020.ods") << true
+                           << QStringLiteral("Sales 2020.ods");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e \xF0\x9F\x93\x8A.ods")
+                           << true << QStringLiteral("Grüße 📊.ods");
+    QTest::newRow("Latin-1 byte") << QByteArray("Bericht_\xE4.ods") << false
+                                  << QStringLiteral("Bericht_\\xE4.ods");
+    QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF"
+                                                  "b")
+                                    << false << QStringLiteral("a\\xC0\\xAFb");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false
+                               << QStringLiteral("\\xED\\xA0\\x80");
+    QTest::newRow("cut short at the end")
+        << QByteArray("x\xE2\x82") << false << QStringLiteral("x\\xE2\\x82");
+    QTest::newRow("past Unicode") << QByteArray("\xF4\x90\x80\x80") << false
+                                  << QStringLiteral("\\xF4\\x90\\x80\\x80");
+}
+
+// Names are bytes; only valid UTF-8 makes a name the program can build a path from, and the
+// others are shown with their stray bytes spelled out, never as replacement characters.
+void AddFolderTest::namesShownFromBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, text);
+    QFETCH(QString, shown);
+    QCOMPARE(IsTextName(bytes), text);
+    QCOMPARE(ShownName(bytes), shown);
 }
 
 QTEST_GUILESS_MAIN(AddFolderTest)

@@ -1,5 +1,7 @@
 #include "PosixFileSystem.h"
 
+#include "platform/TextNames.h"
+
 #include "NativePath.h"
 #include "platform/Failure.h"
 
@@ -131,9 +133,10 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
         bool ascii = true;
         for (char c : bytes)
             ascii = ascii && uchar(c) < 0x80;
-        entry.name = ascii ? QString::fromLatin1(bytes) : QFile::decodeName(bytes);
-        if (!ascii && QFile::encodeName(entry.name) != bytes)
-            continue; // not valid in the file system's encoding: no path could name it
+        entry.textName = ascii || IsTextName(bytes);
+        entry.name = ascii            ? QString::fromLatin1(bytes)
+                     : entry.textName ? QFile::decodeName(bytes)
+                                      : ShownName(bytes);
         // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
         QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : entry.name.toUpper();
         found.push_back({std::move(folded), bytes, std::move(entry)});

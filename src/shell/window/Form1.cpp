@@ -7,6 +7,7 @@
 #include "joblist/JobList.h"
 #include "joblist/Reordering.h"
 #include "platform/EventPump.h"
+#include "platform/TextNames.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/PictureButton.h"
 #include "platform/qt/QtComboBox.h"
@@ -342,11 +343,20 @@ bool Form1::ListViewportDragEvent(QEvent* event)
     auto* drag = static_cast<QDropEvent*>(event);
     const QMimeData* dropped = drag->mimeData();
     QStringList paths;
+    // Dropped names that are not valid text: a path made of them would name another file.
+    QStringList unnamable;
     if (dropped && dropped->hasUrls()) {
         for (const QUrl& url : dropped->urls()) {
             if (!url.isLocalFile()) {
                 paths.clear();
+                unnamable.clear();
                 break;
+            }
+            const QByteArray bytes =
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            if (!IsTextName(bytes)) {
+                unnamable << ShownName(bytes);
+                continue;
             }
             QString path = url.toLocalFile();
             if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
@@ -354,7 +364,7 @@ bool Form1::ListViewportDragEvent(QEvent* event)
             paths << path;
         }
     }
-    if (!DropFiles::ListView1_OLEDragOver(!paths.isEmpty())) {
+    if (!DropFiles::ListView1_OLEDragOver(!paths.isEmpty() || !unnamable.isEmpty())) {
         drag->ignore();
         return true;
     }
@@ -364,9 +374,12 @@ bool Form1::ListViewportDragEvent(QEvent* event)
         // waiting while a dropped folder is scanned.
         QMetaObject::invokeMethod(
             this,
-            [this, paths] {
+            [this, paths, unnamable] {
+                m_addFolder->TakeUnnamable(); // what an ended scan left
                 Untrapped("ListView1_OLEDragDrop",
                           [&] { m_dropFiles->ListView1_OLEDragDrop(paths); });
+                ReportUnnamable(m_services.dialogs, m_title.Text(),
+                                unnamable + m_addFolder->TakeUnnamable());
             },
             Qt::QueuedConnection);
     }
