@@ -169,7 +169,8 @@ void Form1Test::captionsAndFonts()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
     QVERIFY(!m_form->windowIcon().isNull());
     QCOMPARE(m_form->Title().Text(), QStringLiteral("Dravenholt"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Dravenholt"));
+    // No display name of the program's, which the window system would add to every box title.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
     const QList<QPair<const char*, QString>> buttons = {
         {"PushButton1", QStringLiteral("Add Calc File(s)")},

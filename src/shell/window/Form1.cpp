@@ -294,8 +294,9 @@ void Form1::PushButton2_Click()
 
 void Form1::SetApplicationTitle()
 {
+    // Only the program's own title changes: no application display name, which the window
+    // system would add to the title of every box.
     m_title.SetText(ApplicationTitle::Shorten(ProductName()));
-    QGuiApplication::setApplicationDisplayName(m_title.Text());
 }
 
 ListView& Form1::JobList()
