@@ -36,10 +36,14 @@ if ! scheduler_running; then
     done
 fi
 
-if ! has_printer; then
-    "${sudo[@]}" lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-        -D "Virtual PDF printer" 2>/dev/null
+if has_printer; then
+    # Printers of the user's own, perhaps none of them the default: the program lets the user
+    # pick one, so nothing is changed.
+    echo "Printers ready: $(lpstat -e 2>/dev/null | tr '\n' ' ')"
+    exit 0
 fi
+"${sudo[@]}" lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+    -D "Virtual PDF printer" 2>/dev/null
 if ! lpstat -d 2>/dev/null | grep -q 'destination:'; then
     "${sudo[@]}" lpadmin -d PDF
 fi

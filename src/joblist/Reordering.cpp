@@ -148,9 +148,9 @@ void Reordering::ListView1_MouseMove(float x, float y)
     m_dragEntry = list.KeyAt(*hit);
 
     const int screenY = m_services.pointer.ScreenPosition().y();
-    if (screenY<ScrollUpBelow&& * hit> 1)
+    if ((screenY < ScrollUpBelow) && (*hit > 1))
         list.EnsureEntryVisible(*hit - 1);
-    else if (screenY >= ScrollDownFrom && *hit < list.EntryCount())
+    else if ((screenY >= ScrollDownFrom) && (*hit < list.EntryCount()))
         list.EnsureEntryVisible(*hit + 1);
 }
 

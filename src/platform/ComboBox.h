@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace dravenholt {
 
 // The printer list: a drop-down of names, at most one chosen.
 class ComboBox {
 public:
+    ComboBox() = default;
     virtual ~ComboBox() = default;
+    Q_DISABLE_COPY_MOVE(ComboBox)
 
     // Adds a name at the end; the choice stays as it was.
     virtual void AddItem(const QString& text) = 0;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 namespace dravenholt {
 
@@ -25,7 +26,9 @@ public:
         DefaultPrinterSwitch change;
     };
 
+    DefaultPrinterJournal() = default;
     virtual ~DefaultPrinterJournal() = default;
+    Q_DISABLE_COPY_MOVE(DefaultPrinterJournal)
 
     // This copy's record, written through to the disk. Throws Failure when it cannot be.
     virtual void Record(const DefaultPrinterSwitch& change) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace dravenholt {
 
@@ -12,7 +13,9 @@ enum class MessageAnswer { Ok, Yes, No };
 // LF and CR LF as line breaks.
 class Dialogs {
 public:
+    Dialogs() = default;
     virtual ~Dialogs() = default;
+    Q_DISABLE_COPY_MOVE(Dialogs)
 
     // The first button is the default.
     virtual MessageAnswer ShowMessage(const QString& text, const QString& title,

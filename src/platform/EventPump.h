@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace dravenholt {
 
 // Lets the window handle what is pending (repaint, input) once, from inside a long command.
 class EventPump {
 public:
+    EventPump() = default;
     virtual ~EventPump() = default;
+    Q_DISABLE_COPY_MOVE(EventPump)
 
     virtual void ProcessPendingEvents() = 0;
 

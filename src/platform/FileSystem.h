@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -34,7 +35,9 @@ enum class ListedEntries { All, Folders, Files };
 // The file system as the program's logic sees it. Paths use the native separator.
 class FileSystem {
 public:
+    FileSystem() = default;
     virtual ~FileSystem() = default;
+    Q_DISABLE_COPY_MOVE(FileSystem)
 
     // The last-modified time of a file or folder, or nothing when it cannot be read.
     virtual std::optional<QDateTime> LastModified(const QString& path) const = 0;

@@ -14,7 +14,9 @@ using EntryKey = quint64;
 // Positions count from 1; a position out of range throws Failure(IndexOutOfBounds).
 class ListView {
 public:
+    ListView() = default;
     virtual ~ListView() = default;
+    Q_DISABLE_COPY_MOVE(ListView)
 
     virtual void AddColumn(const QString& header) = 0;
     virtual void SetColumnWidth(qint32 column, qint32 twips) = 0;

@@ -5,13 +5,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace dravenholt {
 
 // The installed printers, the user's default printer and the jobs that reached a printer.
 class Printers {
 public:
+    Printers() = default;
     virtual ~Printers() = default;
+    Q_DISABLE_COPY_MOVE(Printers)
 
     // In the order the print system lists them. Throws Failure when it cannot be asked.
     virtual QStringList InstalledPrinters() const = 0;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace dravenholt {
 
 // A bar from 0 to 100 with a caption over it.
 class ProgressBar {
 public:
+    ProgressBar() = default;
     virtual ~ProgressBar() = default;
+    Q_DISABLE_COPY_MOVE(ProgressBar)
 
     virtual void SetValue(double value) = 0;
     virtual double Value() const = 0;

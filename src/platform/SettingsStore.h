@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -10,7 +11,9 @@ namespace dravenholt {
 // to the store and every write reaches it at once, so two running copies see each other's values.
 class SettingsStore {
 public:
+    SettingsStore() = default;
     virtual ~SettingsStore() = default;
+    Q_DISABLE_COPY_MOVE(SettingsStore)
 
     virtual std::optional<QString> Value(const QString& key) const = 0;
     // Throws Failure when the store refuses the write.

@@ -8,7 +8,9 @@ namespace dravenholt {
 // The skin component: a skin file loaded, options set, then applied to the main window.
 class SkinFramework {
 public:
+    SkinFramework() = default;
     virtual ~SkinFramework() = default;
+    Q_DISABLE_COPY_MOVE(SkinFramework)
 
     // Throws Failure when the file cannot be read as a skin.
     virtual void LoadSkin(const QString& path, const QString& ini) = 0;
@@ -25,7 +27,9 @@ public:
 // The main window's own colours, for a skin to blend with.
 class WindowLook {
 public:
+    WindowLook() = default;
     virtual ~WindowLook() = default;
+    Q_DISABLE_COPY_MOVE(WindowLook)
 
     // The button-face colour on the window and on its frames and labels.
     virtual void UseButtonFaceColour() = 0;

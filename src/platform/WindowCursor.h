@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace dravenholt {
 
@@ -9,7 +10,9 @@ enum class CursorShape { Standard, Hourglass, Custom };
 // The main window's cursor. The hourglass marks the window as busy; commands test for it.
 class WindowCursor {
 public:
+    WindowCursor() = default;
     virtual ~WindowCursor() = default;
+    Q_DISABLE_COPY_MOVE(WindowCursor)
 
     virtual CursorShape Shape() const = 0;
     virtual void SetShape(CursorShape shape) = 0;

@@ -194,7 +194,9 @@ void SamplesAndSkinTest::unreadableSkinIsReportedAndStartUpGoesOn()
     QDir().mkpath(m_fixture->programFolder.filePath(QStringLiteral("x")));
     QFile skin(m_fixture->programFolder.filePath(QStringLiteral("x/o.cjs")));
     QVERIFY(skin.open(QIODevice::WriteOnly));
-    skin.write(QByteArray("\xff\xfe\x00\x01 not a style sheet", 24));
+    // Its length from the array: the text holds a NUL, so it cannot be measured as a string.
+    static const char bytes[] = "\xff\xfe\x00\x01 not a style sheet";
+    skin.write(QByteArray(bytes, sizeof bytes - 1));
     skin.close();
     m_fixture->Open();
     QCOMPARE(m_fixture->Boxes(), QStringList{QStringLiteral("100")});

@@ -3,14 +3,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
-#include <QThread>
 #include <QUrl>
 
 #include <csignal>
 
-#include <unistd.h>
+#include <sys/prctl.h>
 
 namespace dravenholt::testing {
 
@@ -34,24 +34,32 @@ inline bool MacroRunsWhereAllowed(const QString& officeProgram, const QString& f
         "<prop oor:name=\"MacroSecurityLevel\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
         "</oor:items>\n");
     settings.close();
-    QProcess office;
-    office.setStandardOutputFile(QProcess::nullDevice());
-    office.setStandardErrorFile(QProcess::nullDevice());
-    // A group of its own, so that the launcher and the office both go at the end.
-    office.setChildProcessModifier([] { ::setsid(); });
-    office.start(officeProgram,
-                 {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                  QStringLiteral("--nologo"),
-                  QStringLiteral("-env:UserInstallation=") +
-                      QUrl::fromLocalFile(profileFolder).toString(QUrl::FullyEncoded),
-                  file});
-    if (!office.waitForStarted(10000))
-        return false;
+    // The office's own process, not its launcher, so that it ends with the test however the
+    // test ends.
+    const QString binary =
+        QFileInfo(officeProgram).canonicalPath() + QStringLiteral("/soffice.bin");
     const QDeadlineTimer deadline(60000);
-    while (!QFile::exists(marker) && !deadline.hasExpired())
-        QThread::msleep(100);
-    ::kill(-office.processId(), SIGKILL);
-    office.waitForFinished(10000);
+    for (int start = 0; start < 3 && !QFile::exists(marker); ++start) {
+        QProcess office;
+        office.setStandardOutputFile(QProcess::nullDevice());
+        office.setStandardErrorFile(QProcess::nullDevice());
+        office.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        office.start(binary, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                              QStringLiteral("--nologo"),
+                              QStringLiteral("-env:UserInstallation=") +
+                                  QUrl::fromLocalFile(profileFolder).toString(QUrl::FullyEncoded),
+                              file});
+        if (!office.waitForStarted(10000))
+            return false;
+        while (!QFile::exists(marker) && office.state() == QProcess::Running &&
+               !deadline.hasExpired())
+            office.waitForFinished(100);
+        office.kill();
+        office.waitForFinished(10000);
+        // A new profile makes the office set it up and then ask to be started again (81).
+        if (office.exitStatus() != QProcess::NormalExit || office.exitCode() != 81)
+            break;
+    }
     return QFile::exists(marker);
 }
 

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void officeEndsWithTheProgram();
     void presenceCheck_data();
     void presenceCheck();
+    void moduleFromAnotherBuildIsRefused_data();
+    void moduleFromAnotherBuildIsRefused();
 
 private:
     UnoOptions Options(const QString& name) const;
@@ -231,6 +233,42 @@ void OfficeTest::presenceCheck()
     QCOMPARE(dialogs.messages.size(), present ? 0 : 1);
     QVERIFY(desktop.openedUrls.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(options.pipeName).isEmpty(), 10000);
+}
+
+void OfficeTest::moduleFromAnotherBuildIsRefused_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another interface version")
+        << QStringLiteral(STALE_MODULE)
+        << QStringLiteral("is from another version of the program (interface 1, the program "
+                          "needs %1)")
+               .arg(UnoModuleInterfaceVersion);
+    QTest::newRow("no version at all") << QStringLiteral(UNVERSIONED_MODULE)
+                                       << QStringLiteral("is from another version of the program");
+}
+
+// A module from another build is not called (its factory would end the test): every object
+// fails to be made, with the reason.
+void OfficeTest::moduleFromAnotherBuildIsRefused()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, reason);
+    ModuleAutomation automation(module, Options(m_pipe + QStringLiteral("-stale")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+            QFAIL("a module from another build was used");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.code(), FailureCode::CannotCreateObject);
+            QVERIFY2(failure.description().startsWith(
+                         QStringLiteral("The office suite cannot be reached: its automation "
+                                        "module ") +
+                         module),
+                     qPrintable(failure.description()));
+            QVERIFY2(failure.description().endsWith(reason), qPrintable(failure.description()));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(OfficeTest)

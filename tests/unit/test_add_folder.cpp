@@ -117,7 +117,9 @@ void AddFolderTest::init()
 {
     m_fileSystem.refused.clear();
     m_fileSystem.gone.clear();
-    m_events = FakeEventPump();
+    m_events.yields = 0;
+    m_events.ending = false;
+    m_events.onYield = nullptr;
     m_dialogs.messages.clear();
 }
 
@@ -171,7 +173,7 @@ void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
     // and once per new folder taken, at each level of the recursion that takes it (8 + 4).
     QCOMPARE(m_events.yields, 9 + 11 + 12);
 
-    m_events = FakeEventPump();
+    m_events.yields = 0;
     m_events.onYield = [&](int yield) {
         if (yield == 3)
             m_events.RequestEnd();

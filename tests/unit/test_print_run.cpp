@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace dravenholt;
 
@@ -58,12 +59,12 @@ private:
     QStringList Loads() const;
     QList<bool> DispatchFrames() const;
 
-    FakeListView m_list;
-    FakeProgressBar m_bar;
-    FakeComboBox m_combo;
-    FakeWindowCursor m_cursor;
-    FakePrinters m_printers;
-    FakeJournal m_journal;
+    std::optional<FakeListView> m_list;
+    std::optional<FakeProgressBar> m_bar;
+    std::optional<FakeComboBox> m_combo;
+    std::optional<FakeWindowCursor> m_cursor;
+    std::optional<FakePrinters> m_printers;
+    std::optional<FakeJournal> m_journal;
     RecordingAutomation m_automation;
     // What the office's print of a document makes on the print system; by default a completed
     // job named after the file, on the document's printer.
@@ -72,28 +73,28 @@ private:
     FakeDialogs m_dialogs;
     ApplicationTitle m_title;
     ErrorReport m_report{m_dialogs, m_title};
-    FakeEventPump m_events;
-    FakeSleeper m_sleeper;
+    std::optional<FakeEventPump> m_events;
+    std::optional<FakeSleeper> m_sleeper;
     std::unique_ptr<PrintRun> m_run;
 };
 
 void PrintRunTest::init()
 {
-    m_list = FakeListView();
-    m_bar = FakeProgressBar();
-    m_combo = FakeComboBox();
-    m_combo.items = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    m_combo.selected = 1;
-    m_cursor = FakeWindowCursor();
-    m_printers = FakePrinters();
-    m_printers.installed = m_combo.items;
-    m_printers.defaultPrinter = QStringLiteral("A");
-    m_journal = FakeJournal();
+    m_list.emplace();
+    m_bar.emplace();
+    m_combo.emplace();
+    m_combo->items = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    m_combo->selected = 1;
+    m_cursor.emplace();
+    m_printers.emplace();
+    m_printers->installed = m_combo->items;
+    m_printers->defaultPrinter = QStringLiteral("A");
+    m_journal.emplace();
     m_automation.calls.clear();
     m_automation.refuseCreate = false;
     m_automation.unknownPrinters.clear();
     m_onPrint = [this](const QString& name) {
-        m_printers.AddJob(m_automation.documentPrinter, name);
+        m_printers->AddJob(m_automation.documentPrinter, name);
     };
     // Documents whose name says "corrupt", and the empty path, do not load.
     m_automation.answer = [this](const RecordedCall& call) -> Variant {
@@ -111,17 +112,17 @@ void PrintRunTest::init()
     };
     m_dialogs.messages.clear();
     m_dialogs.onMessage = nullptr;
-    m_events = FakeEventPump();
-    m_sleeper = FakeSleeper();
+    m_events.emplace();
+    m_sleeper.emplace();
     m_run = std::make_unique<PrintRun>(
-        PrintRunServices{m_list, m_bar, m_combo, m_cursor, m_printers, m_journal, m_automation,
-                         m_report, m_dialogs, m_title, m_events, m_sleeper});
+        PrintRunServices{*m_list, *m_bar, *m_combo, *m_cursor, *m_printers, *m_journal,
+                         m_automation, m_report, m_dialogs, m_title, *m_events, *m_sleeper});
 }
 
 void PrintRunTest::Fill(int count)
 {
     for (int i = 1; i <= count; ++i)
-        m_list.AppendEntry(QStringLiteral("/data/file %1.ods").arg(i));
+        m_list->AppendEntry(QStringLiteral("/data/file %1.ods").arg(i));
 }
 
 QStringList PrintRunTest::ReportedLines() const
@@ -155,9 +156,9 @@ void PrintRunTest::emptyListOnlySaysSo()
     m_run->PushButton2_Click();
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("No files added.")});
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Dravenholt"));
-    QVERIFY(m_printers.defaultChanges.isEmpty());
-    QVERIFY(m_bar.values.isEmpty());
-    QVERIFY(m_bar.captions.isEmpty());
+    QVERIFY(m_printers->defaultChanges.isEmpty());
+    QVERIFY(m_bar->values.isEmpty());
+    QVERIFY(m_bar->captions.isEmpty());
     QVERIFY(m_automation.calls.isEmpty());
     QVERIFY(!m_run->IsPrinting());
 }
@@ -182,18 +183,18 @@ void PrintRunTest::progressPerPosition()
     Fill(count);
     m_run->PushButton2_Click();
 
-    QCOMPARE(m_bar.values.size(), count + 1);
+    QCOMPARE(m_bar->values.size(), count + 1);
     for (qsizetype k = 0; k < positions.size(); ++k)
-        QCOMPARE(m_bar.values.at(positions.at(k) - 1), shown.at(k));
-    QCOMPARE(m_bar.values.last(), 0.0);
-    QCOMPARE(m_bar.captions.first(), QStringLiteral("Processing: file 1.ods"));
-    QCOMPARE(m_bar.captions.last(), QStringLiteral("Progress Bar"));
+        QCOMPARE(m_bar->values.at(positions.at(k) - 1), shown.at(k));
+    QCOMPARE(m_bar->values.last(), 0.0);
+    QCOMPARE(m_bar->captions.first(), QStringLiteral("Processing: file 1.ods"));
+    QCOMPARE(m_bar->captions.last(), QStringLiteral("Progress Bar"));
     QCOMPARE(Loads().size(), count);
-    QCOMPARE(m_events.yields, count);
-    QCOMPARE(m_sleeper.waits, QList<int>(count, 5000));
+    QCOMPARE(m_events->yields, count);
+    QCOMPARE(m_sleeper->waits, QList<int>(count, 5000));
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
-    QCOMPARE(m_printers.defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
-    QCOMPARE(m_cursor.shape, CursorShape::Standard);
+    QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
+    QCOMPARE(m_cursor->shape, CursorShape::Standard);
     QVERIFY(!m_run->IsPrinting());
 }
 
@@ -201,8 +202,8 @@ void PrintRunTest::barShowsShareBeforeTheFilesCalls()
 {
     Fill(3);
     QStringList order;
-    m_events.onYield = [&](int) {
-        order << QStringLiteral("yield %1 loads %2").arg(m_bar.value).arg(Loads().size());
+    m_events->onYield = [&](int) {
+        order << QStringLiteral("yield %1 loads %2").arg(m_bar->value).arg(Loads().size());
     };
     m_run->PushButton2_Click();
     QCOMPARE(order,
@@ -217,7 +218,7 @@ void PrintRunTest::barShowsShareBeforeTheFilesCalls()
 void PrintRunTest::secondClickDuringRunDoesNothing()
 {
     Fill(2);
-    m_events.onYield = [&](int yield) {
+    m_events->onYield = [&](int yield) {
         if (yield == 1) {
             QVERIFY(m_run->IsPrinting());
             m_run->PushButton2_Click();
@@ -226,18 +227,18 @@ void PrintRunTest::secondClickDuringRunDoesNothing()
     m_run->PushButton2_Click();
     QCOMPARE(Loads().size(), 2);
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
-    QCOMPARE(m_printers.defaultChanges.size(), 2);
+    QCOMPARE(m_printers->defaultChanges.size(), 2);
 }
 
 void PrintRunTest::entriesAddedDuringRunAreNotPrinted()
 {
     Fill(3);
-    m_events.onYield = [&](int yield) {
+    m_events->onYield = [&](int yield) {
         if (yield == 1)
-            m_list.AppendEntry(QStringLiteral("/data/late.ods"));
+            m_list->AppendEntry(QStringLiteral("/data/late.ods"));
     };
     m_run->PushButton2_Click();
-    QCOMPARE(m_bar.values.mid(0, 3), QList<double>({33, 50, 75}));
+    QCOMPARE(m_bar->values.mid(0, 3), QList<double>({33, 50, 75}));
     QCOMPARE(Loads().size(), 3);
     QVERIFY(!Loads().join(QLatin1Char(' ')).contains(QStringLiteral("late")));
 }
@@ -245,9 +246,9 @@ void PrintRunTest::entriesAddedDuringRunAreNotPrinted()
 void PrintRunTest::entriesRemovedDuringRunPrintNothing()
 {
     Fill(3);
-    m_events.onYield = [&](int yield) {
+    m_events->onYield = [&](int yield) {
         if (yield == 1)
-            m_list.ClearEntries();
+            m_list->ClearEntries();
     };
     m_run->PushButton2_Click();
     // Positions 2 and 3 are gone: their path cannot be read and the share cannot be worked out,
@@ -255,19 +256,19 @@ void PrintRunTest::entriesRemovedDuringRunPrintNothing()
     QCOMPARE(Loads(),
              QStringList({QStringLiteral("file:///data/file%201.ods"), QString(), QString()}));
     QCOMPARE(DispatchFrames(), QList<bool>({true}));
-    QCOMPARE(m_bar.values, QList<double>({33, 0}));
+    QCOMPARE(m_bar->values, QList<double>({33, 0}));
     const QStringList lines = ReportedLines();
     QCOMPARE(lines.count(QStringLiteral("112")), 2);
     QCOMPARE(lines.count(QStringLiteral("114")), 2);
     QVERIFY(m_dialogs.messages.at(1).text.startsWith(QStringLiteral("Division by zero\r\n")));
     QCOMPARE(lines.last(), QStringLiteral("Done."));
-    QCOMPARE(m_printers.defaultPrinter, QStringLiteral("A"));
+    QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
 }
 
 void PrintRunTest::failedLoadInTheMiddlePrintsNothingForIt()
 {
-    m_list.entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
-                      QStringLiteral("/d/three.ods")};
+    m_list->entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
+                       QStringLiteral("/d/three.ods")};
     m_run->PushButton2_Click();
     // No print request for the file that did not load, and so no report of one.
     QCOMPARE(DispatchFrames(), QList<bool>({true, true}));
@@ -276,7 +277,7 @@ void PrintRunTest::failedLoadInTheMiddlePrintsNothingForIt()
                           QStringLiteral("140"), QStringLiteral("Done.")}));
     QVERIFY(
         m_dialogs.messages.first().text.startsWith(QStringLiteral("type detection failed\r\n")));
-    QCOMPARE(m_printers.defaultPrinter, QStringLiteral("A"));
+    QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
 }
 
 void PrintRunTest::defaultPrinterRestoredEvenWhenAllFails()
@@ -284,7 +285,7 @@ void PrintRunTest::defaultPrinterRestoredEvenWhenAllFails()
     Fill(2);
     m_automation.refuseCreate = true;
     m_run->PushButton2_Click();
-    QCOMPARE(m_printers.defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
+    QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
     QCOMPARE(ReportedLines().last(), QStringLiteral("Done."));
     QVERIFY(ReportedLines().contains(QStringLiteral("120")));
     QVERIFY(!m_run->IsPrinting());
@@ -293,7 +294,7 @@ void PrintRunTest::defaultPrinterRestoredEvenWhenAllFails()
 void PrintRunTest::unreadableDefaultShowsPrinterReport()
 {
     Fill(1);
-    m_printers.defaultUnreadable = true;
+    m_printers->defaultUnreadable = true;
     m_run->PushButton2_Click();
     QVERIFY(m_dialogs.messages.first().text.startsWith(QStringLiteral(
         "Error No: -2147467259\r\nThe default printer cannot be read\r\nHas occured in")));
@@ -304,13 +305,13 @@ void PrintRunTest::unreadableDefaultShowsPrinterReport()
 void PrintRunTest::closingTheWindowStopsAndRestoresDefault()
 {
     Fill(3);
-    m_events.onYield = [&](int yield) {
+    m_events->onYield = [&](int yield) {
         if (yield == 2)
-            m_events.RequestEnd();
+            m_events->RequestEnd();
     };
     m_run->PushButton2_Click();
     QCOMPARE(Loads().size(), 1);
-    QCOMPARE(m_printers.defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
+    QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(!m_run->IsPrinting());
 }
@@ -319,12 +320,12 @@ void PrintRunTest::eachFileIsConfirmedWithThePrintSystem()
 {
     Fill(3);
     // An older job of the user's on the printer is not taken for one of this run's.
-    m_printers.AddJob(QStringLiteral("B"), QStringLiteral("file 2.ods"));
+    m_printers->AddJob(QStringLiteral("B"), QStringLiteral("file 2.ods"));
     m_run->PushButton2_Click();
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
-    QCOMPARE(m_printers.jobs.value(QStringLiteral("B")).size(), 4);
+    QCOMPARE(m_printers->jobs.value(QStringLiteral("B")).size(), 4);
     // One question when the run starts, one per file.
-    QCOMPARE(m_printers.jobQueries, 1 + 3);
+    QCOMPARE(m_printers->jobQueries, 1 + 3);
 }
 
 // Another program's job that reaches the printer meanwhile is not taken for a file's; a file
@@ -336,17 +337,18 @@ void PrintRunTest::eachFileIsMatchedWithItsOwnJob()
     m_onPrint = [&](const QString& name) {
         const QString printer = m_automation.documentPrinter;
         if (++printed == 1) {
-            m_printers.AddJob(printer, QStringLiteral("Letter to the bank.odt"));
-            m_printers.AddJob(printer, name, PrintJob::State::Aborted);
+            m_printers->AddJob(printer, QStringLiteral("Letter to the bank.odt"));
+            m_printers->AddJob(printer, name, PrintJob::State::Aborted);
         } else {
-            m_printers.AddJob(printer, QStringLiteral("Quarterly figures"));
+            m_printers->AddJob(printer, QStringLiteral("Quarterly figures"));
         }
     };
     m_run->PushButton2_Click();
     QCOMPARE(ReportedLines(), QStringList({QStringLiteral("136"), QStringLiteral("Done.")}));
-    QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
-             QStringLiteral(
-                 "The file was not printed: /data/file 1.ods (job 2 on the printer B was aborted)"));
+    QCOMPARE(
+        m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
+        QStringLiteral(
+            "The file was not printed: /data/file 1.ods (job 2 on the printer B was aborted)"));
 }
 
 void PrintRunTest::fileThatDidNotReachThePrinterIsReported_data()
@@ -379,17 +381,17 @@ void PrintRunTest::fileThatDidNotReachThePrinterIsReported()
     m_onPrint = [&](const QString& name) {
         const QString printer = m_automation.documentPrinter;
         if (++printed != 2) {
-            m_printers.AddJob(printer, name);
+            m_printers->AddJob(printer, name);
         } else if (what == QStringLiteral("rejects")) {
-            m_printers.refusing[printer] = reason;
+            m_printers->refusing[printer] = reason;
         } else if (what == QStringLiteral("aborted")) {
-            m_printers.AddJob(printer, name, PrintJob::State::Aborted);
+            m_printers->AddJob(printer, name, PrintJob::State::Aborted);
         } else if (what == QStringLiteral("cancelled")) {
-            m_printers.AddJob(printer, name, PrintJob::State::Cancelled);
+            m_printers->AddJob(printer, name, PrintJob::State::Cancelled);
         } else if (what == QStringLiteral("deleted")) {
-            m_printers.installed.removeAll(printer);
+            m_printers->installed.removeAll(printer);
         } else if (what == QStringLiteral("gone")) {
-            m_printers.unreachable = true;
+            m_printers->unreachable = true;
         }
     };
     const bool printerStays = what != QStringLiteral("deleted") && what != QStringLiteral("gone");
@@ -407,7 +409,7 @@ void PrintRunTest::fileThatDidNotReachThePrinterIsReported()
     QVERIFY(m_dialogs.messages.first().text.contains(
         QStringLiteral("in Morvath2021/08/31.Form1.PushButton2_Click at line 136")));
     if (printerStays)
-        QCOMPARE(m_printers.defaultPrinter, QStringLiteral("A"));
+        QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
     QCOMPARE(Loads().size(), 3);
 }
 
@@ -428,28 +430,28 @@ void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing()
     QFETCH(QString, chosen);
     QFETCH(QString, reason);
     if (chosen == QStringLiteral("unreachable")) {
-        m_printers.unreachable = true;
+        m_printers->unreachable = true;
     } else if (chosen.isEmpty()) {
-        m_combo.selected = -1;
+        m_combo->selected = -1;
     } else {
-        m_combo.items << chosen;
-        m_combo.selected = 3;
+        m_combo->items << chosen;
+        m_combo->selected = 3;
     }
     Fill(2);
     m_run->PushButton2_Click();
     QStringList expected{QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")};
     QStringList lines = ReportedLines();
     // The default could not be read either: the printer error report said so first.
-    if (m_printers.unreachable && lines.first().startsWith(QStringLiteral("Error No: ")))
+    if (m_printers->unreachable && lines.first().startsWith(QStringLiteral("Error No: ")))
         lines.removeFirst();
     QCOMPARE(lines, expected);
-    const auto& first = m_dialogs.messages.at(m_printers.unreachable ? 1 : 0).text;
+    const auto& first = m_dialogs.messages.at(m_printers->unreachable ? 1 : 0).text;
     QCOMPARE(first.section(QStringLiteral("\r\n"), 0, 0),
              QStringLiteral("The file was not printed: /data/file 1.ods (%1)").arg(reason));
     QVERIFY(Loads().isEmpty());
-    QVERIFY(m_printers.defaultChanges.isEmpty());
-    QVERIFY(!m_journal.own);
-    QCOMPARE(m_bar.values, QList<double>({50, 100, 0}));
+    QVERIFY(m_printers->defaultChanges.isEmpty());
+    QVERIFY(!m_journal->own);
+    QCOMPARE(m_bar->values, QList<double>({50, 100, 0}));
 }
 
 void PrintRunTest::printerTheOfficeDoesNotKnowPrintsNothing()
@@ -463,7 +465,7 @@ void PrintRunTest::printerTheOfficeDoesNotKnowPrintsNothing()
              QStringLiteral("The file was not printed: /data/file 1.ods (the office cannot print "
                             "on the printer B)"));
     QVERIFY(DispatchFrames().isEmpty());
-    QCOMPARE(m_printers.defaultPrinter, QStringLiteral("A"));
+    QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
 }
 
 void PrintRunTest::defaultComesBackAsTheUserHadIt_data()
@@ -494,33 +496,33 @@ void PrintRunTest::defaultComesBackAsTheUserHadIt()
     QFETCH(QString, changedTo);
     QFETCH(QStringList, changes);
     QFETCH(QString, after);
-    m_printers.defaultPrinter = stored;
-    m_printers.environmentDefault = QStringLiteral("C"); // PRINTER=C: never what is stored
+    m_printers->defaultPrinter = stored;
+    m_printers->environmentDefault = QStringLiteral("C"); // PRINTER=C: never what is stored
     if (!otherCopy.isEmpty())
-        m_journal.running = {{QStringLiteral("A"), otherCopy}};
-    m_events.onYield = [&](int) {
+        m_journal->running = {{QStringLiteral("A"), otherCopy}};
+    m_events->onYield = [&](int) {
         if (!changedTo.isEmpty())
-            m_printers.defaultPrinter = changedTo;
+            m_printers->defaultPrinter = changedTo;
     };
     Fill(1);
     m_run->PushButton2_Click();
-    QCOMPARE(m_printers.defaultChanges, changes);
-    QCOMPARE(m_printers.defaultPrinter, after);
+    QCOMPARE(m_printers->defaultChanges, changes);
+    QCOMPARE(m_printers->defaultPrinter, after);
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
-    QVERIFY(!m_journal.own);
+    QVERIFY(!m_journal->own);
 }
 
 void PrintRunTest::switchIsJournalledBeforeItIsMade()
 {
     QList<std::optional<DefaultPrinterSwitch>> journalled;
-    m_printers.onSetDefault = [&](const QString&) { journalled << m_journal.own; };
+    m_printers->onSetDefault = [&](const QString&) { journalled << m_journal->own; };
     Fill(1);
     m_run->PushButton2_Click();
     const DefaultPrinterSwitch change{QStringLiteral("A"), QStringLiteral("B")};
     QCOMPARE(journalled.size(), 1);
     QCOMPARE(journalled.first(), std::optional(change));
-    QCOMPARE(m_journal.history, QList<DefaultPrinterSwitch>{change});
-    QVERIFY(!m_journal.own); // removed once the default is back
+    QCOMPARE(m_journal->history, QList<DefaultPrinterSwitch>{change});
+    QVERIFY(!m_journal->own); // removed once the default is back
 }
 
 void PrintRunTest::killedRunsAreRepairedAtStart_data()
@@ -550,12 +552,12 @@ void PrintRunTest::killedRunsAreRepairedAtStart()
     QFETCH(bool, reachable);
     QFETCH(QString, after);
     QFETCH(bool, forgotten);
-    m_printers.defaultPrinter = current;
-    m_printers.defaultUnreadable = !reachable;
-    m_journal.ended[QStringLiteral("copy-1")] = {previous, QStringLiteral("B")};
+    m_printers->defaultPrinter = current;
+    m_printers->defaultUnreadable = !reachable;
+    m_journal->ended[QStringLiteral("copy-1")] = {previous, QStringLiteral("B")};
     m_run->RepairDefaultPrinter();
-    QCOMPARE(m_printers.defaultPrinter, after);
-    QCOMPARE(m_journal.ended.isEmpty(), forgotten);
+    QCOMPARE(m_printers->defaultPrinter, after);
+    QCOMPARE(m_journal->ended.isEmpty(), forgotten);
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "Variant.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace dravenholt {
 // Every call throws Failure with the office's own description when the office refuses it.
 class AutomationObject {
 public:
+    AutomationObject() = default;
     virtual ~AutomationObject() = default;
+    Q_DISABLE_COPY_MOVE(AutomationObject)
 
     virtual Variant Call(const QString& member, const std::vector<Variant>& arguments) = 0;
     virtual Variant Get(const QString& property) = 0;

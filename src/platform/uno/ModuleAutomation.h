@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModuleInterface.h"
 #include "UnoOptions.h"
 #include "platform/automation/Automation.h"
 
@@ -19,10 +20,9 @@ public:
 
     ObjectRef CreateObject(const QString& className) override;
 
-    static constexpr const char* EntryPoint = "dravenholt_create_uno_automation";
-    using Factory = Automation* (*)(const UnoOptions&, QString& error);
-
 private:
+    void Load();
+
     QLibrary m_module;
     UnoOptions m_options;
     std::unique_ptr<Automation> m_automation;

@@ -1,10 +1,18 @@
-// The one symbol the program looks up when it loads this module.
+// The symbols the program looks up when it loads this module (see ModuleInterface.h).
 #include "UnoAutomation.h"
 
 #include "Strings.h"
 #include "platform/Failure.h"
+#include "platform/uno/ModuleInterface.h"
 
 #include <QtGlobal>
+
+#include <type_traits>
+
+extern "C" Q_DECL_EXPORT int dravenholt_uno_module_version()
+{
+    return dravenholt::UnoModuleInterfaceVersion;
+}
 
 extern "C" Q_DECL_EXPORT dravenholt::Automation*
 dravenholt_create_uno_automation(const dravenholt::UnoOptions& options, QString& error)
@@ -18,3 +26,9 @@ dravenholt_create_uno_automation(const dravenholt::UnoOptions& options, QString&
     }
     return nullptr;
 }
+
+// The program calls them through these types.
+static_assert(
+    std::is_same_v<decltype(&dravenholt_uno_module_version), dravenholt::UnoModuleVersionFunction>);
+static_assert(
+    std::is_same_v<decltype(&dravenholt_create_uno_automation), dravenholt::UnoModuleFactory>);
