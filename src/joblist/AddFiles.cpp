@@ -7,6 +7,11 @@
 #include "shell/Tags.h"
 #include "shell/Trap.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace dravenholt {
 
 AddFiles::AddFiles(ListView& list, Dialogs& dialogs, ErrorReport& report,
@@ -18,56 +23,45 @@ AddFiles::AddFiles(ListView& list, Dialogs& dialogs, ErrorReport& report,
 {
 }
 
+qsizetype AddFiles::AnswerLength(const QStringList& files)
+{
+    if (files.size() <= 1)
+        return files.isEmpty() ? 0 : files.first().size();
+    // The folder they all lie in, then each file's path below it, each after a NUL: files
+    // typed as full paths from several folders keep their own folder.
+    QString folder = QFileInfo(files.first()).absolutePath();
+    const auto below = [&](const QString& file) {
+        return file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                 : folder + QLatin1Char('/'));
+    };
+    while (folder != QStringLiteral("/") && !std::all_of(files.cbegin(), files.cend(), below))
+        folder = QFileInfo(folder).absolutePath();
+    qsizetype length = folder.size();
+    for (const QString& file : files)
+        length += 1 + QDir(folder).relativeFilePath(file).size();
+    return length;
+}
+
 void AddFiles::PushButton1_Click()
 {
     Trap trap(m_report, Tags::PushButton1Click());
-    QString fileName;
-    QString title;
-    QString filter;
-    trap.Run(104, [&] { fileName.clear(); });
-    trap.Run(106, [] { /* the chooser's flags: multiple choice is what matters here */ });
-    trap.Run(108, [&] { title = Title(); });
-    trap.Run(110, [&] { filter = Filter(); });
-
-    bool tooMany = false;
-    trap.Run(112, [&] {
-        try {
-            fileName = m_dialogs.OpenFiles(title, filter, BufferCapacity);
-        } catch (const Failure& failure) {
-            if (failure.code() != FileDialogError::BufferTooSmall)
-                throw;
-            tooMany = true;
-        }
-    });
-    if (tooMany) {
+    // 104 to 110: the chooser's title, filter and flags.
+    QStringList chosen;
+    trap.Run(112, [&] { chosen = m_dialogs.OpenFiles(Title(), Filter()); });
+    if (AnswerLength(chosen) > BufferCapacity) {
         // Its own message, not the error report; nothing was added.
         m_dialogs.ShowMessage(TooManyFilesText(), m_title.Text(), MessageButtons::Ok,
                               MessageIcon::None);
         return;
     }
-    if (trap.Test(114, [&] { return fileName.isEmpty(); }))
+    if (chosen.isEmpty()) // 114
         return;
-
-    QStringList parts;
-    trap.Run(116, [&] { parts = fileName.split(QChar(u'\0')); });
-    if (trap.Test(118, [&] { return parts.size() == 1; })) {
-        QString path;
-        trap.Run(120, [&] { path = parts.value(0); });
-        trap.Run(122, [&] { m_list.AppendEntry(path); });
+    if (chosen.size() == 1) { // 118: one file, as the chooser gave it
+        trap.Run(122, [&] { m_list.AppendEntry(chosen.first()); });
         return;
     }
-    if (trap.Test(124, [&] { return parts.size() - 1 < 1; }))
-        return;
-    qsizetype first = 0;
-    qsizetype last = -1;
-    trap.Run(126, [&] { first = 1; });
-    trap.Run(128, [&] { last = parts.size() - 1; });
-    for (qsizetype i = first; i <= last; ++i) { // 134
-        QString path;
-        trap.Run(136, [&] { path = parts.at(0) + QLatin1Char('/') + parts.at(i); });
-        trap.Run(138, [&] { path = CollapseBackslashes(path); });
-        trap.Run(140, [&] { m_list.AppendEntry(path); });
-    }
+    for (const QString& path : std::as_const(chosen)) // 134
+        trap.Run(140, [&] { m_list.AppendEntry(CollapseBackslashes(path)); });
 }
 
 } // namespace dravenholt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace dravenholt {
 
@@ -12,6 +13,8 @@ class ListView;
 // "Add Calc File(s)": the files chosen in the open-file chooser go to the end of the list.
 class AddFiles final {
 public:
+    // The most characters the chooser's answer may take (see AnswerLength); more files than
+    // fit are refused with TooManyFilesText.
     static constexpr int BufferCapacity = 30000;
     static constexpr quint32 Flags =
         0x00280201; // read-only box, multiple choice, explorer style, long names
@@ -34,6 +37,9 @@ public:
     AddFiles(ListView& list, Dialogs& dialogs, ErrorReport& report, const ApplicationTitle& title);
 
     void PushButton1_Click();
+    // The length of the chooser's answer in the form the limit counts: one file as its path;
+    // several as the folder they share, then each file's path below it, each after a NUL.
+    static qsizetype AnswerLength(const QStringList& files);
 
 private:
     ListView& m_list;

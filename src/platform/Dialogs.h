@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace dravenholt {
@@ -23,19 +24,13 @@ public:
 
     // The open-file chooser with multiple selection. filter holds caption|patterns pairs
     // ("Calc Spreadsheets (*.ods)|*.ods|All Files (*.*)|*.*"); the first pair is chosen at
-    // first. The answer: empty when cancelled; one file as its full path; several as the
-    // folder, then each file's name, all joined by NUL characters. Throws Failure 20476 when
-    // that text would exceed capacity characters.
-    virtual QString OpenFiles(const QString& title, const QString& filter, int capacity) = 0;
+    // first. The full paths of the files chosen, in the chooser's order; none when cancelled.
+    virtual QStringList OpenFiles(const QString& title, const QString& filter) = 0;
     // A text prompt with OK and Cancel; the text typed, or empty on Cancel.
     virtual QString InputBox(const QString& prompt, const QString& title,
                              const QString& answer) = 0;
     // A folder chooser opened on startFolder (when it exists); the folder, or empty on Cancel.
     virtual QString ChooseFolder(const QString& title, const QString& startFolder) = 0;
 };
-
-namespace FileDialogError {
-inline constexpr qint32 BufferTooSmall = 20476;
-} // namespace FileDialogError
 
 } // namespace dravenholt

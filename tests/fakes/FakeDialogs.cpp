@@ -32,24 +32,21 @@ QStringList FakeDialogs::Lines() const
     return lines;
 }
 
-QString FakeDialogs::OpenFiles(const QString& title, const QString& filter, int capacity)
+QStringList FakeDialogs::OpenFiles(const QString& title, const QString& filter)
 {
-    requests.append({QStringLiteral("open"), title, filter, QString(), capacity});
-    if (overflow)
-        throw Failure(FileDialogError::BufferTooSmall,
-                      QStringLiteral("The file name buffer is too small"));
-    return chosen.isEmpty() ? QString() : chosen.dequeue();
+    requests.append({QStringLiteral("open"), title, filter, QString()});
+    return chosenFiles.isEmpty() ? QStringList() : chosenFiles.dequeue();
 }
 
 QString FakeDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)
 {
-    requests.append({QStringLiteral("input"), title, prompt, answer, 0});
+    requests.append({QStringLiteral("input"), title, prompt, answer});
     return chosen.isEmpty() ? QString() : chosen.dequeue();
 }
 
 QString FakeDialogs::ChooseFolder(const QString& title, const QString& startFolder)
 {
-    requests.append({QStringLiteral("folder"), title, startFolder, QString(), 0});
+    requests.append({QStringLiteral("folder"), title, startFolder, QString()});
     return chosen.isEmpty() ? QString() : chosen.dequeue();
 }
 

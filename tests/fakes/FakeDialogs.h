@@ -23,7 +23,7 @@ public:
 
     MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
                               MessageIcon icon) override;
-    QString OpenFiles(const QString& title, const QString& filter, int capacity) override;
+    QStringList OpenFiles(const QString& title, const QString& filter) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& answer) override;
     QString ChooseFolder(const QString& title, const QString& startFolder) override;
 
@@ -32,13 +32,12 @@ public:
         QString title;
         QString text; // the filter, the prompt, or the start folder
         QString answer;
-        int capacity = 0;
     };
     QList<Request> requests;
     // What the choosers answer, in turn; an exhausted queue answers Cancel.
     QQueue<QString> chosen;
-    // Set to make the open-file chooser fail as it does when its buffer is too small.
-    bool overflow = false;
+    // What the open-file chooser answers, in turn; an exhausted queue answers Cancel.
+    QQueue<QStringList> chosenFiles;
     // Each box as a line: an error report as the number of the statement it names, any other
     // box as its text.
     QStringList Lines() const;

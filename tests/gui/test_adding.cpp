@@ -4,6 +4,7 @@
 #include "platform/WindowCursor.h"
 #include "platform/qt/QtDialogs.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -37,7 +38,8 @@ private Q_SLOTS:
     void addFiles();
     void tooManyFilesLeavesTheListAlone();
     void fileChooserMakeUp();
-    void chosenFilesText();
+    void answerLength_data();
+    void answerLength();
 
     void filesFromSeveralFolders_data();
     void filesFromSeveralFolders();
@@ -105,28 +107,28 @@ QStringList AddingTest::Texts() const
 
 void AddingTest::addFiles_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("answer");
     QTest::addColumn<QStringList>("added");
-    const QChar nul(u'\0');
-    QTest::newRow("cancel") << QString() << QStringList();
-    QTest::newRow("one file, as returned") << QStringLiteral("/d/My Files//a b.ods")
+    QTest::newRow("cancel") << QStringList() << QStringList();
+    QTest::newRow("one file, as returned") << QStringList{QStringLiteral("/d/My Files//a b.ods")}
                                            << QStringList{QStringLiteral("/d/My Files//a b.ods")};
-    QTest::newRow("three files in the dialog's order")
-        << QStringLiteral("/d/May") + nul + QStringLiteral("c.ods") + nul +
-               QStringLiteral("a.ods") + nul + QStringLiteral("b.ods")
-        << QStringList{QStringLiteral("/d/May/c.ods"), QStringLiteral("/d/May/a.ods"),
-                       QStringLiteral("/d/May/b.ods")};
+    const QStringList three{QStringLiteral("/d/May/c.ods"), QStringLiteral("/d/May/a.ods"),
+                            QStringLiteral("/d/May/b.ods")};
+    QTest::newRow("three files in the dialog's order") << three << three;
     QTest::newRow("several at the root")
-        << QStringLiteral("/") + nul + QStringLiteral("a.ods") + nul + QStringLiteral("b.ods")
+        << QStringList{QStringLiteral("/a.ods"), QStringLiteral("/b.ods")}
         << QStringList{QStringLiteral("/a.ods"), QStringLiteral("/b.ods")};
+    QTest::newRow("several, doubled separators collapse")
+        << QStringList{QStringLiteral("/d//x.ods"), QStringLiteral("/d/y.ods")}
+        << QStringList{QStringLiteral("/d/x.ods"), QStringLiteral("/d/y.ods")};
 }
 
 void AddingTest::addFiles()
 {
-    QFETCH(QString, answer);
+    QFETCH(QStringList, answer);
     QFETCH(QStringList, added);
     m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/May/a.ods"));
-    m_fixture->dialogs.chosen.enqueue(answer);
+    m_fixture->dialogs.chosenFiles.enqueue(answer);
     Click("PushButton1");
     QCOMPARE(Texts(), QStringList{QStringLiteral("/d/May/a.ods")} + added);
     QCOMPARE(m_fixture->dialogs.requests.size(), 1);
@@ -137,14 +139,17 @@ void AddingTest::addFiles()
         request.text,
         QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|All "
                        "Files (*.*)|*.*"));
-    QCOMPARE(request.capacity, 30000);
     QVERIFY(m_fixture->dialogs.messages.isEmpty());
 }
 
 void AddingTest::tooManyFilesLeavesTheListAlone()
 {
     m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/a.ods"));
-    m_fixture->dialogs.overflow = true;
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many << QStringLiteral("/d/spreadsheet %1.ods").arg(i);
+    QVERIFY(AddFiles::AnswerLength(many) > AddFiles::BufferCapacity);
+    m_fixture->dialogs.chosenFiles.enqueue(many);
     Click("PushButton1");
     QCOMPARE(Texts(), QStringList{QStringLiteral("/d/a.ods")});
     QCOMPARE(m_fixture->dialogs.messages.size(), 1);
@@ -156,45 +161,72 @@ void AddingTest::tooManyFilesLeavesTheListAlone()
     QCOMPARE(box.buttons, MessageButtons::Ok);
 }
 
+// The chooser shows the program's captions word for word and filters by the program's own
+// patterns: "*.*" takes names without a dot too, and case does not matter.
 void AddingTest::fileChooserMakeUp()
 {
+    QTemporaryDir folder;
+    for (const char* name : {"a.ods", "B.STC", "c.txt", "no dot", "d.ods.bak"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("sub"))));
     const auto dialog = QtDialogs::BuildFileDialog(AddFiles::Title(), AddFiles::Filter());
     QCOMPARE(dialog->windowTitle(), AddFiles::Title());
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
-    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    QVERIFY(types);
-    QCOMPARE(types->count(), 2);
-    QCOMPARE(types->itemText(0), QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)"));
-    QCOMPARE(types->itemText(1), QStringLiteral("All Files (*.*)"));
-    QCOMPARE(types->currentIndex(), 0);
-    // The captions are the program's; what the chooser filters by is the patterns.
-    auto* model = dialog->findChild<QFileSystemModel*>();
+    QCOMPARE(dialog->nameFilters(),
+             QStringList({QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)"),
+                          QStringLiteral("All Files (*.*)")}));
+    QCOMPARE(dialog->selectedNameFilter(), dialog->nameFilters().first());
+
+    auto* files = dialog->proxyModel();
+    QVERIFY(files);
+    auto* model = qobject_cast<QFileSystemModel*>(files->sourceModel());
     QVERIFY(model);
-    QCOMPARE(model->nameFilters(), QStringList({QStringLiteral("*.ods"), QStringLiteral("*.ots"),
-                                                QStringLiteral("*.sxc"), QStringLiteral("*.stc")}));
-    types->setCurrentIndex(1);
-    Q_EMIT types->activated(1); // as the user's choice does
-    QCOMPARE(model->nameFilters(), QStringList{QStringLiteral("*")});
+    dialog->setDirectory(folder.path());
+    const auto shown = [&] {
+        const QModelIndex root = files->mapFromSource(model->index(folder.path()));
+        QStringList names;
+        for (int row = 0; row < files->rowCount(root); ++row) {
+            const QModelIndex index = files->index(row, 0, root);
+            names << index.data().toString() + (files->flags(index) & Qt::ItemIsEnabled
+                                                    ? QString()
+                                                    : QStringLiteral(" (grey)"));
+        }
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    QTRY_COMPARE(shown(), QStringList({QStringLiteral("a.ods"), QStringLiteral("B.STC"),
+                                       QStringLiteral("sub")}));
+    // The user's choice of the other caption.
+    Q_EMIT dialog->filterSelected(dialog->nameFilters().at(1));
+    QTRY_COMPARE(shown(), QStringList({QStringLiteral("a.ods"), QStringLiteral("B.STC"),
+                                       QStringLiteral("c.txt"), QStringLiteral("d.ods.bak"),
+                                       QStringLiteral("no dot"), QStringLiteral("sub")}));
 }
 
-void AddingTest::chosenFilesText()
+void AddingTest::answerLength_data()
 {
-    const QChar nul(u'\0');
-    QCOMPARE(QtDialogs::ChosenFilesText({}, 30000), QString());
-    QCOMPARE(QtDialogs::ChosenFilesText({QStringLiteral("/d/a.ods")}, 30000),
-             QStringLiteral("/d/a.ods"));
-    QCOMPARE(
-        QtDialogs::ChosenFilesText({QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")}, 30000),
-        QStringLiteral("/d") + nul + QStringLiteral("a.ods") + nul + QStringLiteral("b.ods"));
-    // Chosen from several folders: the folder they share, and the rest of each path.
-    QCOMPARE(
-        QtDialogs::ChosenFilesText({QStringLiteral("/a/x.ods"), QStringLiteral("/a/plain/b.ods")},
-                                   30000),
-        QStringLiteral("/a") + nul + QStringLiteral("x.ods") + nul + QStringLiteral("plain/b.ods"));
-    QStringList many;
-    for (int i = 0; i < 3000; ++i)
-        many << QStringLiteral("/d/spreadsheet %1.ods").arg(i);
-    QVERIFY_THROWS_EXCEPTION(Failure, QtDialogs::ChosenFilesText(many, 30000));
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<qsizetype>("length");
+    QTest::newRow("none") << QStringList() << qsizetype(0);
+    QTest::newRow("one file: its path") << QStringList{QStringLiteral("/d/a.ods")} << qsizetype(8);
+    // "/d", then NUL "a.ods" and NUL "b.ods".
+    QTest::newRow("several: the folder, then each name")
+        << QStringList{QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")} << qsizetype(14);
+    // "/a", then NUL "x.ods" and NUL "plain/b.ods".
+    QTest::newRow("several folders: the one they share")
+        << QStringList{QStringLiteral("/a/x.ods"), QStringLiteral("/a/plain/b.ods")}
+        << qsizetype(20);
+}
+
+// The limit on how many files one choice may add counts the chooser's answer in the form it
+// was set for.
+void AddingTest::answerLength()
+{
+    QFETCH(QStringList, files);
+    QFETCH(qsizetype, length);
+    QCOMPARE(AddFiles::AnswerLength(files), length);
 }
 
 void AddingTest::filesFromSeveralFolders_data()
@@ -216,7 +248,7 @@ void AddingTest::filesFromSeveralFolders_data()
 void AddingTest::filesFromSeveralFolders()
 {
     QFETCH(QStringList, files);
-    m_fixture->dialogs.chosen.enqueue(QtDialogs::ChosenFilesText(files, 30000));
+    m_fixture->dialogs.chosenFiles.enqueue(files);
     Click("PushButton1");
     QCOMPARE(Texts(), files);
 }

@@ -24,9 +24,9 @@ public:
             return MessageAnswer::No;
         return m_real.ShowMessage(text, title, buttons, icon);
     }
-    QString OpenFiles(const QString& title, const QString& filter, int capacity) override
+    QStringList OpenFiles(const QString& title, const QString& filter) override
     {
-        return m_real.OpenFiles(title, filter, capacity);
+        return m_real.OpenFiles(title, filter);
     }
     QString InputBox(const QString& prompt, const QString& title, const QString& answer) override
     {

@@ -1,16 +1,13 @@
 #include "QtDialogs.h"
 
-#include "platform/Failure.h"
+#include "ChooserFilter.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-
-#include <algorithm>
 
 namespace dravenholt {
 
@@ -61,31 +58,6 @@ MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
 
 namespace dravenholt {
 
-QString QtDialogs::ChosenFilesText(const QStringList& files, int capacity)
-{
-    QString text;
-    if (files.size() == 1) {
-        text = files.first();
-    } else if (files.size() > 1) {
-        // The folder they all lie in, and each file's path below it: files typed as full paths
-        // from several folders keep their own folder.
-        QString folder = QFileInfo(files.first()).absolutePath();
-        const auto below = [&](const QString& file) {
-            return file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
-                                                                     : folder + QLatin1Char('/'));
-        };
-        while (folder != QStringLiteral("/") && !std::all_of(files.cbegin(), files.cend(), below))
-            folder = QFileInfo(folder).absolutePath();
-        text = folder;
-        for (const QString& file : files)
-            text += QChar(u'\0') + QDir(folder).relativeFilePath(file);
-    }
-    if (text.size() > capacity)
-        throw Failure(FileDialogError::BufferTooSmall,
-                      QStringLiteral("The file name buffer is too small"));
-    return text;
-}
-
 std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, const QString& filter)
 {
     auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), title);
@@ -95,38 +67,37 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setWindowModality(Qt::ApplicationModal);
 
-    // Qt separates patterns by blanks and reads "*.*" as "names with a dot"; the captions are
-    // shown as the program gives them.
+    // The captions as the program gives them; what the files are filtered by is the program's
+    // own patterns for the caption chosen.
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList captions;
-    QStringList filters;
+    QStringList patterns;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& pattern : patterns) {
-            if (pattern == QStringLiteral("*.*"))
-                pattern = QStringLiteral("*");
-        }
         captions << parts.at(i);
-        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns.join(QLatin1Char(' ')));
+        patterns << parts.at(i + 1);
     }
-    dialog->setNameFilters(filters);
-    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-        for (int i = 0; i < types->count() && i < captions.size(); ++i)
-            types->setItemText(i, captions.at(i));
+    auto* files = new ChooserFilter(dialog.get());
+    dialog->setProxyModel(files);
+    dialog->setNameFilters(captions);
+    QObject::connect(dialog.get(), &QFileDialog::filterSelected, files,
+                     [files, captions, patterns](const QString& caption) {
+                         files->SetPatterns(patterns.value(captions.indexOf(caption)));
+                     });
+    if (!captions.isEmpty()) {
+        dialog->selectNameFilter(captions.first());
+        files->SetPatterns(patterns.first());
     }
-    if (!filters.isEmpty())
-        dialog->selectNameFilter(filters.first());
     return dialog;
 }
 
-QString QtDialogs::OpenFiles(const QString& title, const QString& filter, int capacity)
+QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter)
 {
     if (m_ending)
         return {};
     const auto dialog = BuildFileDialog(title, filter);
     if (dialog->exec() != QDialog::Accepted)
         return {};
-    return ChosenFilesText(dialog->selectedFiles(), capacity);
+    return dialog->selectedFiles();
 }
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)

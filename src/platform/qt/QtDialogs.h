@@ -17,7 +17,7 @@ public:
     // The box as it will be shown; separate so its make-up can be checked without a user.
     static std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, const QString& title,
                                                         MessageButtons buttons, MessageIcon icon);
-    QString OpenFiles(const QString& title, const QString& filter, int capacity) override;
+    QStringList OpenFiles(const QString& title, const QString& filter) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& answer) override;
     QString ChooseFolder(const QString& title, const QString& startFolder) override;
 
@@ -27,8 +27,6 @@ public:
 
     // CR LF, CR and LF each become one line break.
     static QString DisplayText(const QString& text);
-    // What the open-file chooser answers for the files chosen, in their two shapes.
-    static QString ChosenFilesText(const QStringList& files, int capacity);
     // The chooser as it will be shown, so its make-up can be checked without a user.
     static std::unique_ptr<QFileDialog> BuildFileDialog(const QString& title,
                                                         const QString& filter);
