@@ -14,7 +14,7 @@ RealServices::RealServices(const QString& programFolder)
 {
 }
 
-Form1Services RealServices::ForWindow(Dialogs* dialogs)
+MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
     return {m_settings,     dialogs ? *dialogs : m_dialogs,
             m_fileSystem,   m_desktop,

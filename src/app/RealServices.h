@@ -11,7 +11,7 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtSleeper.h"
 #include "platform/uno/ModuleAutomation.h"
-#include "shell/window/Form1.h"
+#include "window/MainWindow.h"
 
 namespace dravenholt {
 
@@ -23,7 +23,7 @@ public:
     explicit RealServices(const QString& programFolder);
 
     // The services for the window; dialogs may be replaced, as a tool that answers them does.
-    Form1Services ForWindow(Dialogs* dialogs = nullptr);
+    MainWindowServices ForWindow(Dialogs* dialogs = nullptr);
 
     CupsPrinters& Printers() { return m_printers; }
     QtDialogs& RealDialogs() { return m_dialogs; }

@@ -1,6 +1,6 @@
 #include "RealServices.h"
 #include "platform/posix/QuitOnTermination.h"
-#include "shell/window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 
@@ -15,7 +15,7 @@ int main([[maybe_unused]] int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("dravenholt"));
 
     RealServices services(QCoreApplication::applicationDirPath());
-    Form1 form(services.ForWindow());
+    MainWindow form(services.ForWindow());
     // A termination signal ends the program as closing the window does, even while a box is
     // open, during start-up too.
     QuitOnTerminationSignals([&] {

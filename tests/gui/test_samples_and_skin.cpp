@@ -1,6 +1,7 @@
 #include "helpers/FormFixture.h"
 #include "platform/ListView.h"
-#include "shell/Samples.h"
+#include "shell/Scramble.h"
+#include "window/Samples.h"
 
 #include <QApplication>
 #include <QDir>

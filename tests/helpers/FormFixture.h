@@ -10,7 +10,7 @@
 #include "fakes/FakeSleeper.h"
 #include "fakes/RecordingAutomation.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "shell/window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,7 +33,7 @@ struct FormFixture {
     FakeSleeper sleeper;
     FakePointerPosition pointer;
     QTemporaryDir programFolder;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 
     // Copies one of the files the build puts beside the program into this program folder.
     bool ShipFile(const QString& name)
@@ -42,11 +42,11 @@ struct FormFixture {
                            programFolder.filePath(name));
     }
 
-    Form1& Open()
+    MainWindow& Open()
     {
-        form = std::make_unique<Form1>(Form1Services{settings, dialogs, fileSystem, desktop, events,
-                                                     automation, printers, journal, sleeper,
-                                                     pointer, programFolder.path()});
+        form = std::make_unique<MainWindow>(
+            MainWindowServices{settings, dialogs, fileSystem, desktop, events, automation, printers,
+                               journal, sleeper, pointer, programFolder.path()});
         form->Form_Load();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))

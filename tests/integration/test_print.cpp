@@ -16,7 +16,7 @@
 #include "platform/posix/StateFileJournal.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/uno/ModuleAutomation.h"
-#include "shell/window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -134,7 +134,7 @@ private:
     FakePointerPosition m_pointer;
     std::unique_ptr<CopySlot> m_slot;
     std::unique_ptr<StateFileJournal> m_journal;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void PrintTest::initTestCase()
@@ -199,9 +199,9 @@ void PrintTest::cleanup()
 
 void PrintTest::OpenWindow()
 {
-    m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
-                                                   m_events, *m_automation, m_printers, *m_journal,
-                                                   m_sleeper, m_pointer, m_files.path()});
+    m_form = std::make_unique<MainWindow>(
+        MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, *m_automation,
+                           m_printers, *m_journal, m_sleeper, m_pointer, m_files.path()});
     m_form->Form_Load();
     QVERIFY(!m_form->EndRequested());
     m_form->show();

@@ -1,4 +1,4 @@
-#include "shell/Samples.h"
+#include "shell/Scramble.h"
 
 #include <QTest>
 

@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
 
     RealServices services(programFolder);
     NoToQuestions dialogs;
-    Form1 form(services.ForWindow(&dialogs));
+    MainWindow form(services.ForWindow(&dialogs));
     form.Form_Load();
     if (form.EndRequested())
         return 1;

@@ -10,7 +10,7 @@
 #include "platform/ListView.h"
 #include "platform/WindowCursor.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "shell/window/Form1.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,7 +26,7 @@
 
 using namespace dravenholt;
 
-class Form1Test final : public QObject {
+class MainWindowTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -70,7 +70,7 @@ private:
     FakeJournal m_journal;
     FakeSleeper m_sleeper;
     FakePointerPosition m_pointer;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 namespace {
@@ -84,7 +84,7 @@ QByteArray ShippedHandCursor()
 const QByteArray NoFile = QByteArrayLiteral("<none>");
 } // namespace
 
-void Form1Test::init()
+void MainWindowTest::init()
 {
     m_dialogs.messages.clear();
     m_automation.calls.clear();
@@ -93,22 +93,22 @@ void Form1Test::init()
     QVERIFY(m_programFolder->isValid());
 }
 
-void Form1Test::cleanup()
+void MainWindowTest::cleanup()
 {
     m_form.reset();
     m_programFolder.reset();
 }
 
-void Form1Test::Start(const QByteArray& handFile)
+void MainWindowTest::Start(const QByteArray& handFile)
 {
     if (handFile != NoFile) {
         QFile file(m_programFolder->filePath(QStringLiteral("HAND-M.CUR")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(handFile);
     }
-    m_form = std::make_unique<Form1>(Form1Services{m_settings, m_dialogs, m_fileSystem, m_desktop,
-                                                   m_events, m_automation, m_printers, m_journal,
-                                                   m_sleeper, m_pointer, m_programFolder->path()});
+    m_form = std::make_unique<MainWindow>(
+        MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, m_automation,
+                           m_printers, m_journal, m_sleeper, m_pointer, m_programFolder->path()});
     m_form->Form_Load();
     if (m_form->EndRequested())
         return;
@@ -116,13 +116,13 @@ void Form1Test::Start(const QByteArray& handFile)
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void Form1Test::HoverOver(QWidget* widget, QPoint at)
+void MainWindowTest::HoverOver(QWidget* widget, QPoint at)
 {
     QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
     QCoreApplication::processEvents();
 }
 
-void Form1Test::windowIsFixedAndCentred()
+void MainWindowTest::windowIsFixedAndCentred()
 {
     Start(NoFile);
     QCOMPARE(m_form->size(), QSize(536, 381)); // 8040 x 5715 twips
@@ -137,7 +137,7 @@ void Form1Test::windowIsFixedAndCentred()
     QVERIFY(qAbs(m_form->frameGeometry().center().y() - screenCentre.y()) <= 4);
 }
 
-void Form1Test::controlGeometry_data()
+void MainWindowTest::controlGeometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("pixels");
@@ -155,7 +155,7 @@ void Form1Test::controlGeometry_data()
     QTest::newRow("ProgressBar1") << QStringLiteral("ProgressBar1") << QRect(8, 346, 520, 27);
 }
 
-void Form1Test::controlGeometry()
+void MainWindowTest::controlGeometry()
 {
     QFETCH(QString, name);
     QFETCH(QRect, pixels);
@@ -163,7 +163,7 @@ void Form1Test::controlGeometry()
     QCOMPARE(Control(name.toLatin1().constData())->geometry(), pixels);
 }
 
-void Form1Test::captionsAndFonts()
+void MainWindowTest::captionsAndFonts()
 {
     Start(NoFile);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
@@ -204,7 +204,7 @@ void Form1Test::captionsAndFonts()
     QCOMPARE(Control("ListView1")->font(), m_form->font());
 }
 
-void Form1Test::jobListPrepared()
+void MainWindowTest::jobListPrepared()
 {
     Start(NoFile);
     auto* view = Control<QTreeWidget>("ListView1");
@@ -218,7 +218,7 @@ void Form1Test::jobListPrepared()
     QCOMPARE(m_form->JobList().EntryCount(), 0);
 }
 
-void Form1Test::tabOrderAndInitialFocus()
+void MainWindowTest::tabOrderAndInitialFocus()
 {
     Start(NoFile);
     m_form->activateWindow();
@@ -239,14 +239,14 @@ void Form1Test::tabOrderAndInitialFocus()
                                  QStringLiteral("PushButton7")}));
 }
 
-void Form1Test::startsWithoutReports()
+void MainWindowTest::startsWithoutReports()
 {
     Start(ShippedHandCursor());
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(m_form->HasHandCursor());
 }
 
-void Form1Test::handOverButtonsArrowElsewhere()
+void MainWindowTest::handOverButtonsArrowElsewhere()
 {
     Start(ShippedHandCursor());
     for (const char* name : {"PushButton1", "PushButton2", "PushButton3", "PushButton4",
@@ -264,7 +264,7 @@ void Form1Test::handOverButtonsArrowElsewhere()
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
-void Form1Test::arrowOverButtonsWithoutHandFile()
+void MainWindowTest::arrowOverButtonsWithoutHandFile()
 {
     Start(NoFile);
     QVERIFY(!m_form->HasHandCursor());
@@ -274,7 +274,7 @@ void Form1Test::arrowOverButtonsWithoutHandFile()
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
-void Form1Test::hourglassStaysWhereverThePointerGoes()
+void MainWindowTest::hourglassStaysWhereverThePointerGoes()
 {
     Start(ShippedHandCursor());
     m_form->Cursor().SetShape(CursorShape::Hourglass);
@@ -286,7 +286,7 @@ void Form1Test::hourglassStaysWhereverThePointerGoes()
     QCOMPARE(m_form->cursor().shape(), Qt::WaitCursor);
 }
 
-void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn()
+void MainWindowTest::unreadableHandFileIsReportedAndStartUpGoesOn()
 {
     Start(QByteArrayLiteral("this is not a cursor"));
     QCOMPARE(m_dialogs.messages.size(), 1);
@@ -300,7 +300,7 @@ void Form1Test::unreadableHandFileIsReportedAndStartUpGoesOn()
     QCOMPARE(Control<QTreeWidget>("ListView1")->header()->sectionSize(0), 433);
 }
 
-void Form1Test::officeCheckedLastAndSilentWhenPresent()
+void MainWindowTest::officeCheckedLastAndSilentWhenPresent()
 {
     Start(NoFile);
     QVERIFY(!m_form->EndRequested());
@@ -309,7 +309,7 @@ void Form1Test::officeCheckedLastAndSilentWhenPresent()
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
-void Form1Test::missingOfficeEndsStartUpWithTheQuestion()
+void MainWindowTest::missingOfficeEndsStartUpWithTheQuestion()
 {
     m_automation.refuseCreate = true;
     m_dialogs.answers.enqueue(MessageAnswer::No);
@@ -328,5 +328,5 @@ void Form1Test::missingOfficeEndsStartUpWithTheQuestion()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Dravenholt"));
 }
 
-QTEST_MAIN(Form1Test)
-#include "test_form1.moc"
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

@@ -44,7 +44,7 @@ class SettingsStore;
 class WindowCursor;
 
 // The outside services the window's commands use; main() hands in the real ones, tests fakes.
-struct Form1Services {
+struct MainWindowServices {
     SettingsStore& settings;
     Dialogs& dialogs;
     FileSystem& fileSystem;
@@ -60,11 +60,11 @@ struct Form1Services {
 
 // The program's one window: it builds the controls and hands each control's events to its
 // command.
-class Form1 final : public QWidget, public WindowLook {
+class MainWindow final : public QWidget, public WindowLook {
     Q_OBJECT
 public:
-    explicit Form1(Form1Services services, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence; runs once, before the window is first shown.
     void Form_Load();
@@ -98,7 +98,7 @@ private:
     // A handler without a trap of its own: a failure is reported, never ends the program.
     template <typename Body> void Untrapped(const char* handler, Body&& body);
 
-    Form1Services m_services;
+    MainWindowServices m_services;
     ApplicationTitle m_title;
     ErrorReport m_report;
     Settings m_settings;

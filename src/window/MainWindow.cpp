@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "joblist/AddAllFiles.h"
 #include "joblist/AddFiles.h"
@@ -18,13 +18,13 @@
 #include "platform/qt/Twips.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterList.h"
-#include "shell/Appearance.h"
 #include "shell/CursorConventions.h"
 #include "shell/IsInstalled.h"
 #include "shell/PathExists.h"
-#include "shell/Samples.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
+#include "window/Appearance.h"
+#include "window/Samples.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,7 +63,7 @@ QFont ArialBold(qreal points)
 
 } // namespace
 
-Form1::Form1(Form1Services services, QWidget* parent)
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
@@ -105,7 +105,7 @@ Form1::Form1(Form1Services services, QWidget* parent)
         SampleServices{m_services.fileSystem, m_settings, m_services.dialogs, m_services.desktop,
                        m_services.events, m_title, m_services.programFolder});
     m_skin = std::make_unique<QtSkinFramework>(this);
-    connect(m_pushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
+    connect(m_pushButton7, &QPushButton::clicked, this, &MainWindow::PushButton7_Click);
 
     connect(m_pushButton1, &QPushButton::clicked, this,
             [this] { m_addFiles->PushButton1_Click(); });
@@ -123,14 +123,14 @@ Form1::Form1(Form1Services services, QWidget* parent)
         });
     });
     m_listView1->installEventFilter(this);
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, &Form1::Combo1_Click);
-    connect(m_pushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &MainWindow::Combo1_Click);
+    connect(m_pushButton2, &QPushButton::clicked, this, &MainWindow::PushButton2_Click);
     CenterOnScreen();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::BuildControls()
+void MainWindow::BuildControls()
 {
     m_listView1 = new QTreeWidget(this);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
@@ -198,8 +198,8 @@ void Form1::BuildControls()
     m_listView1->setFocus(Qt::OtherFocusReason);
 }
 
-QPushButton* Form1::AddButton(const char* name, const QString& caption, int left, int top,
-                              int width, int height)
+QPushButton* MainWindow::AddButton(const char* name, const QString& caption, int left, int top,
+                                   int width, int height)
 {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
@@ -212,13 +212,13 @@ QPushButton* Form1::AddButton(const char* name, const QString& caption, int left
     return button;
 }
 
-void Form1::CenterOnScreen()
+void MainWindow::CenterOnScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Form1::Form_Load()
+void MainWindow::Form_Load()
 {
     // A copy of the program killed during a run left the user's default printer switched: put it
     // back first, before the printer list reads it.
@@ -257,7 +257,7 @@ void Form1::Form_Load()
     });
 }
 
-template <typename Body> void Form1::Untrapped(const char* handler, Body&& body)
+template <typename Body> void MainWindow::Untrapped(const char* handler, Body&& body)
 {
     // The handler has no numbered statements: a failure is reported at line 0.
     Trap trap(m_report,
@@ -265,7 +265,7 @@ template <typename Body> void Form1::Untrapped(const char* handler, Body&& body)
     trap.Run(0, std::forward<Body>(body));
 }
 
-void Form1::UseButtonFaceColour()
+void MainWindow::UseButtonFaceColour()
 {
     // The frame is the window's one control of the kinds that take the colour.
     for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame1)}) {
@@ -276,45 +276,45 @@ void Form1::UseButtonFaceColour()
     }
 }
 
-void Form1::PushButton7_Click()
+void MainWindow::PushButton7_Click()
 {
     Trap trap(m_report, Tags::PushButton7Click());
     trap.Run(100, [&] { m_samples->LoadSampleFiles(*m_list); });
 }
 
-void Form1::Combo1_Click()
+void MainWindow::Combo1_Click()
 {
     Untrapped("Combo1_Click", [&] { dravenholt::Combo1_Click(*m_printerList, m_settings); });
 }
 
-void Form1::PushButton2_Click()
+void MainWindow::PushButton2_Click()
 {
     m_printRun->PushButton2_Click();
 }
 
-void Form1::SetApplicationTitle()
+void MainWindow::SetApplicationTitle()
 {
     // Only the program's own title changes: no application display name, which the window
     // system would add to the title of every box.
     m_title.SetText(ApplicationTitle::Shorten(ProductName()));
 }
 
-ListView& Form1::JobList()
+ListView& MainWindow::JobList()
 {
     return *m_list;
 }
 
-WindowCursor& Form1::Cursor()
+WindowCursor& MainWindow::Cursor()
 {
     return *m_cursor;
 }
 
-bool Form1::HasHandCursor() const
+bool MainWindow::HasHandCursor() const
 {
     return m_cursor->HasCustomPicture();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listView1->viewport())
         return ListViewportEvent(event) || QWidget::eventFilter(watched, event);
@@ -339,7 +339,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool Form1::ListViewportDragEvent(QEvent* event)
+bool MainWindow::ListViewportDragEvent(QEvent* event)
 {
     auto* drag = static_cast<QDropEvent*>(event);
     const QMimeData* dropped = drag->mimeData();
@@ -387,7 +387,7 @@ bool Form1::ListViewportDragEvent(QEvent* event)
     return true;
 }
 
-bool Form1::ListViewportEvent(QEvent* event)
+bool MainWindow::ListViewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -416,13 +416,13 @@ bool Form1::ListViewportEvent(QEvent* event)
     }
 }
 
-void Form1::mouseMoveEvent(QMouseEvent* event)
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
 {
     BackgroundHover(*m_cursor);
     QWidget::mouseMoveEvent(event);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the window ends the program; settings are already stored as they changed. A
     // command that is yielding stops at once.

@@ -1,0 +1,53 @@
+#include "Scramble.h"
+
+#include "platform/EventPump.h"
+
+#include <QByteArray>
+
+namespace dravenholt {
+
+namespace {
+
+// The key's letters as codes; an empty key shifts nothing.
+QByteArray KeyCodes(const QString& key)
+{
+    QByteArray codes = key.toLatin1();
+    return codes.isEmpty() ? QByteArray(1, '\0') : codes;
+}
+
+} // namespace
+
+QString ScrambleText(const QString& text, const QString& key, EventPump* events)
+{
+    const QByteArray bytes = text.toUtf8();
+    const QByteArray codes = KeyCodes(key);
+    QString result;
+    result.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        int v = uchar(bytes.at(i)) + uchar(codes.at(i % codes.size()));
+        if (v >= 256)
+            v -= 255;
+        result.append(QChar(char16_t(v)));
+        if (events)
+            events->ProcessPendingEvents();
+    }
+    return result;
+}
+
+QString UnscrambleText(const QString& text, const QString& key, EventPump* events)
+{
+    const QByteArray codes = KeyCodes(key);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        int v = int(text.at(i).unicode() & 0xFF) - uchar(codes.at(i % codes.size()));
+        if (v <= 0)
+            v += 255;
+        bytes.append(char(v));
+        if (events)
+            events->ProcessPendingEvents();
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace dravenholt
