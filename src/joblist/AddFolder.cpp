@@ -8,6 +8,7 @@
 #include "shell/Trap.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace dravenholt {
 
@@ -96,8 +97,20 @@ bool AddFolder::IsExistingFile(const QString& path) const
 
 bool AddFolder::IsFolder(const QString& path) const
 {
-    const auto attributes = m_fileSystem.Attributes(path);
+    const auto attributes = FolderAttributes(path);
     return attributes && (*attributes & FileAttribute::Directory);
+}
+
+std::optional<quint32> AddFolder::FolderAttributes(const QString& path) const
+{
+    if (m_scanDepth == 0)
+        return m_fileSystem.Attributes(path);
+    const auto known = m_scanAttributes.constFind(path);
+    if (known != m_scanAttributes.cend())
+        return *known;
+    const auto attributes = m_fileSystem.Attributes(path);
+    m_scanAttributes.insert(path, attributes);
+    return attributes;
 }
 
 bool AddFolder::HasUnsafeCharacters(const QString& name)
@@ -184,7 +197,7 @@ bool AddFolder::ExcludedFolder(const QString& folder) const
     // carries the system bit, so this holds for no folder, as the rule means it to.
     if (IsRoot(folder))
         return false;
-    const auto attributes = m_fileSystem.Attributes(folder);
+    const auto attributes = FolderAttributes(folder);
     constexpr quint32 HiddenSystemFolder =
         FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
     return attributes && (*attributes == HiddenSystemFolder ||
@@ -194,6 +207,11 @@ bool AddFolder::ExcludedFolder(const QString& folder) const
 void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
 {
     Trap trap(m_report, Tags::GetSubDirectories2016());
+    ++m_scanDepth;
+    const auto scanned = qScopeGuard([this] {
+        if (--m_scanDepth == 0)
+            m_scanAttributes.clear();
+    });
     QStringList newFolders;
     trap.Run(104, [&] { newFolders.clear(); });
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace dravenholt {
 
@@ -44,12 +47,17 @@ public:
 private:
     bool Yield();
     bool ExcludedFolder(const QString& folder) const;
+    std::optional<quint32> FolderAttributes(const QString& path) const;
 
     const FileSystem& m_fileSystem;
     Dialogs& m_dialogs;
     EventPump& m_events;
     ErrorReport& m_report;
     QStringList m_unnamable;
+    // While a tree is scanned, the attributes read of each folder: the scan asks about every
+    // folder at its parent's level and again at its own.
+    int m_scanDepth = 0;
+    mutable QHash<QString, std::optional<quint32>> m_scanAttributes;
 };
 
 // Tells the user, in one box, of the files and folders that could not be added because their

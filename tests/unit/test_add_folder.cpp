@@ -26,6 +26,7 @@ public:
     }
     std::optional<quint32> Attributes(const QString& path) const override
     {
+        attributeReads.append(path);
         return m_real.Attributes(path);
     }
     bool IsOpenableFile(const QString& path) const override { return m_real.IsOpenableFile(path); }
@@ -40,6 +41,7 @@ public:
 
     QStringList refused;
     QStringList gone;
+    mutable QStringList attributeReads;
 
 private:
     PosixFileSystem m_real;
@@ -117,6 +119,7 @@ void AddFolderTest::init()
 {
     m_fileSystem.refused.clear();
     m_fileSystem.gone.clear();
+    m_fileSystem.attributeReads.clear();
     m_events.yields = 0;
     m_events.ending = false;
     m_events.onYield = nullptr;
@@ -134,6 +137,17 @@ void AddFolderTest::scanGoesLevelByLevel()
                                    R(QStringLiteral("A/A1/")), R(QStringLiteral("B/B1/")),
                                    R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
     QVERIFY(m_dialogs.messages.isEmpty());
+    // Each folder's attributes are read once in a scan, though the scan asks about each folder
+    // at its parent's level and again at its own.
+    QStringList reads = m_fileSystem.attributeReads;
+    reads.removeDuplicates();
+    QCOMPARE(m_fileSystem.attributeReads.size(), reads.size());
+    // A new scan reads them afresh.
+    m_fileSystem.attributeReads.clear();
+    QStringList again{R()};
+    scan.GetSubDirectories2016(again, true);
+    QCOMPARE(again, folders);
+    QCOMPARE(m_fileSystem.attributeReads.size(), reads.size());
 }
 
 void AddFolderTest::scanWithoutRecursionTakesOneLevel()
