@@ -22,7 +22,7 @@ int main([[maybe_unused]] int argc, char* argv[])
         services.RealDialogs().EndAll();
         form.close();
     });
-    form.Form_Load();
+    form.StartUp();
     if (form.EndRequested())
         return 0;
     form.show();

@@ -27,7 +27,7 @@ void AppendFolderFiles(const QStringList& folders, const QString& pattern, AddFo
                 continue;
             const QString path = d + QLatin1Char('/') + name;
             if (scan.IsExistingFile(path) && fileSystem.Attributes(path) != HiddenArchive)
-                list.AppendEntry(CollapseBackslashes(path));
+                list.AppendEntry(CollapseDoubledSeparators(path));
         }
     }
 }
@@ -37,7 +37,7 @@ AddAllFiles::AddAllFiles(AddAllFilesServices services)
 {
 }
 
-void AddAllFiles::PushButton4_Click()
+void AddAllFiles::AddFolderTree()
 {
     auto& s = m_services;
     Trap trap(s.report, Tags::PushButton4Click());
@@ -67,7 +67,7 @@ void AddAllFiles::PushButton4_Click()
     trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
     QStringList folders;
     trap.Run(114, [&] { folders = {chosen + QLatin1Char('/')}; });
-    trap.Run(116, [&] { s.folders.GetSubDirectories2016(folders, true); });
+    trap.Run(116, [&] { s.folders.AddSubfolders(folders, true); });
     if (s.events.ProgramEnding())
         return;                                            // the window was closed during the scan
     for (const QString& folder : std::as_const(folders)) { // 118
@@ -84,7 +84,7 @@ void AddAllFiles::PushButton4_Click()
             trap.Run(132, [&] {
                 if (s.folders.IsExistingFile(path) &&
                     s.fileSystem.Attributes(path) != HiddenArchive)
-                    s.list.AppendEntry(CollapseBackslashes(path));
+                    s.list.AppendEntry(CollapseDoubledSeparators(path));
             });
         }
     }

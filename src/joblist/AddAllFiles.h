@@ -40,7 +40,7 @@ public:
 
     explicit AddAllFiles(AddAllFilesServices services);
 
-    void PushButton4_Click();
+    void AddFolderTree();
     const QString& LastFolder() const { return m_lastFolder; }
 
 private:

@@ -42,7 +42,7 @@ qsizetype AddFiles::AnswerLength(const QStringList& files)
     return length;
 }
 
-void AddFiles::PushButton1_Click()
+void AddFiles::AddChosenFiles()
 {
     Trap trap(m_report, Tags::PushButton1Click());
     // 104 to 110: the chooser's title, filter and flags.
@@ -61,7 +61,7 @@ void AddFiles::PushButton1_Click()
         return;
     }
     for (const QString& path : std::as_const(chosen)) // 134
-        trap.Run(140, [&] { m_list.AppendEntry(CollapseBackslashes(path)); });
+        trap.Run(140, [&] { m_list.AppendEntry(CollapseDoubledSeparators(path)); });
 }
 
 } // namespace dravenholt

@@ -36,7 +36,7 @@ public:
 
     AddFiles(ListView& list, Dialogs& dialogs, ErrorReport& report, const ApplicationTitle& title);
 
-    void PushButton1_Click();
+    void AddChosenFiles();
     // The length of the chooser's answer in the form the limit counts: one file as its path;
     // several as the folder they share, then each file's path below it, each after a NUL.
     static qsizetype AnswerLength(const QStringList& files);

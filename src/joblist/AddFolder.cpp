@@ -66,7 +66,7 @@ bool MatchFrom(const QString& name, qsizetype n, const QString& pattern, qsizety
 
 } // namespace
 
-QString CollapseBackslashes(const QString& path)
+QString CollapseDoubledSeparators(const QString& path)
 {
     if (path.isEmpty() || path.at(0) != Separator)
         return CollapsePairs(path);
@@ -204,9 +204,9 @@ bool AddFolder::ExcludedFolder(const QString& folder) const
                           *attributes == (HiddenSystemFolder | FileAttribute::ReparsePoint));
 }
 
-void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
+void AddFolder::AddSubfolders(QStringList& folders, bool recurse)
 {
-    Trap trap(m_report, Tags::GetSubDirectories2016());
+    Trap trap(m_report, Tags::AddSubfolders());
     ++m_scanDepth;
     const auto scanned = qScopeGuard([this] {
         if (--m_scanDepth == 0)
@@ -265,7 +265,7 @@ void AddFolder::GetSubDirectories2016(QStringList& folders, bool recurse)
 
     trap.Run(150, [&] {
         if (recurse && !newFolders.isEmpty())
-            GetSubDirectories2016(newFolders, true);
+            AddSubfolders(newFolders, true);
     });
     if (m_events.ProgramEnding())
         return;

@@ -29,7 +29,7 @@ public:
     // Folders whose listing is refused or gone leave the list; links to folders are not
     // followed. Yields to the window once per folder and per subfolder entry; stops at once
     // when the window was closed meanwhile.
-    void GetSubDirectories2016(QStringList& folders, bool recurse);
+    void AddSubfolders(QStringList& folders, bool recurse);
     // The names of the files in folder (hidden ones too, never subfolders) that match the
     // pattern without regard to case, in listing order; none for a missing or unlistable folder.
     // Matching files whose names are not valid text are noted instead (see TakeUnnamable).
@@ -64,8 +64,9 @@ private:
 // names are not valid text; nothing when there are none.
 void ReportUnnamable(Dialogs& dialogs, const QString& title, const QStringList& names);
 
-// Joins folder and name with one separator and removes the doubled separators a join leaves.
-// A path that starts with separators keeps exactly one there (no network form here).
-QString CollapseBackslashes(const QString& path);
+// Replaces each doubled separator with one, pairs taken left to right ("a///b" gives "a//b"),
+// as joining a folder that ends with one and a name leaves them. A path that starts with
+// separators keeps exactly one there (no network form here).
+QString CollapseDoubledSeparators(const QString& path);
 
 } // namespace dravenholt

@@ -27,14 +27,14 @@ bool DropFiles::FolderTest(const QString& item) const
            !(*attributes & FileAttribute::Hidden);
 }
 
-void DropFiles::ListView1_OLEDragDrop(const QStringList& items)
+void DropFiles::AddDropped(const QStringList& items)
 {
     const qsizetype count = items.size();
     for (qsizetype k = 0; k < count; ++k) {
         const QString& item = items.at(k);
         if (FolderTest(item)) {
             QStringList folders{item + QLatin1Char('/')};
-            m_folders.GetSubDirectories2016(folders, true);
+            m_folders.AddSubfolders(folders, true);
             AppendFolderFiles(folders, QStringLiteral("*.*"), m_folders, m_fileSystem, m_list);
         } else {
             m_list.AppendEntry(item);

@@ -15,8 +15,8 @@ public:
     DropFiles(ListView& list, AddFolder& folders, const FileSystem& fileSystem);
 
     // Whether a drag may be dropped here: only a list of files.
-    static bool ListView1_OLEDragOver(bool offersFileList) { return offersFileList; }
-    void ListView1_OLEDragDrop(const QStringList& items);
+    static bool AcceptsDrag(bool offersFileList) { return offersFileList; }
+    void AddDropped(const QStringList& items);
 
 private:
     bool FolderTest(const QString& item) const;

@@ -34,7 +34,7 @@ bool Reordering::Busy() const
     return m_services.windowCursor.Shape() == CursorShape::Hourglass;
 }
 
-void Reordering::PushButton3_Click()
+void Reordering::MoveSelectedUp()
 {
     ListView& list = m_services.list;
     Trap trap(m_services.report, Tags::PushButton3Click());
@@ -55,7 +55,7 @@ void Reordering::PushButton3_Click()
     trap.Run(116, [&] { list.FocusList(); });
 }
 
-void Reordering::PushButton5_Click()
+void Reordering::MoveSelectedDown()
 {
     ListView& list = m_services.list;
     Trap trap(m_services.report, Tags::PushButton5Click());
@@ -76,7 +76,7 @@ void Reordering::PushButton5_Click()
     trap.Run(116, [&] { list.FocusList(); });
 }
 
-void Reordering::PushButton6_Click()
+void Reordering::ClearList()
 {
     Trap trap(m_services.report, Tags::PushButton6Click());
     trap.Run(100, [&] {
@@ -94,19 +94,19 @@ void Reordering::RemoveSelected()
         list.RemoveEntry(*selected);
 }
 
-void Reordering::ListView1_KeyDown(int keyCode)
+void Reordering::KeyPressed(int keyCode)
 {
     // Shift, Ctrl and Alt make no difference.
     if (keyCode == DeleteKey)
         RemoveSelected();
 }
 
-void Reordering::ListView1_DblClick()
+void Reordering::DoubleClicked()
 {
     RemoveSelected();
 }
 
-void Reordering::ListView1_ItemClick(qint32 position)
+void Reordering::EntryClicked(qint32 position)
 {
     ListView& list = m_services.list;
     list.SetCustomCursor();
@@ -122,12 +122,12 @@ void Reordering::ListView1_ItemClick(qint32 position)
     m_dragEntry = list.KeyAt(position);
 }
 
-void Reordering::ListView1_MouseDown()
+void Reordering::PointerPressed()
 {
     m_buttonDown = true;
 }
 
-void Reordering::ListView1_MouseMove(float x, float y)
+void Reordering::PointerMoved(float x, float y)
 {
     ListView& list = m_services.list;
     BackgroundHover(m_services.windowCursor);
@@ -154,7 +154,7 @@ void Reordering::ListView1_MouseMove(float x, float y)
         list.EnsureEntryVisible(*hit + 1);
 }
 
-void Reordering::ListView1_MouseUp()
+void Reordering::PointerReleased()
 {
     m_buttonDown = false;
     m_services.list.SetStandardCursor();

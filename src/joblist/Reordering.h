@@ -34,17 +34,17 @@ public:
 
     explicit Reordering(ReorderingServices services);
 
-    void PushButton3_Click(); // Move Up
-    void PushButton5_Click(); // Move Down
-    void PushButton6_Click(); // Clear List
-    void ListView1_KeyDown(int keyCode);
-    void ListView1_DblClick();
+    void MoveSelectedUp();   // Move Up
+    void MoveSelectedDown(); // Move Down
+    void ClearList();        // Clear List
+    void KeyPressed(int keyCode);
+    void DoubleClicked();
 
-    void ListView1_ItemClick(qint32 position);
-    void ListView1_MouseDown();
+    void EntryClicked(qint32 position);
+    void PointerPressed();
     // x and y in twips, relative to the list's client area.
-    void ListView1_MouseMove(float x, float y);
-    void ListView1_MouseUp();
+    void PointerMoved(float x, float y);
+    void PointerReleased();
 
     bool ButtonDown() const { return m_buttonDown; }
 

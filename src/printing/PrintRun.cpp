@@ -1,7 +1,7 @@
 #include "PrintRun.h"
 
+#include "OfficeCalls.h"
 #include "PrintedJobs.h"
-#include "Writer1.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
@@ -36,7 +36,7 @@ void PrintRun::RepairDefaultPrinter()
     m_defaultPrinter.RepairAfterEndedCopies();
 }
 
-void PrintRun::PushButton2_Click()
+void PrintRun::StartPrinting()
 {
     auto& s = m_services;
     Trap trap(s.report, Tags::PushButton2Click());
@@ -78,7 +78,7 @@ void PrintRun::PushButton2_Click()
 
     qint32 count = 0;
     trap.Run(110, [&] { count = s.list.EntryCount(); });
-    Writer1 writer(s.automation, s.report);
+    OfficeCalls writer(s.automation, s.report);
     std::vector<ObjectRef> printArgs(2);
     for (qint32 i = 1; i <= count; ++i) {
         // Each position starts with nothing: a file that fails to load cannot send the
@@ -107,11 +107,11 @@ void PrintRun::PushButton2_Click()
             continue;
         }
         trap.Run(120, [&] { serviceManager = writer.CreateServiceManager(); });
-        trap.Run(122, [&] { desktop = Writer1::CreateDesktop(serviceManager); });
+        trap.Run(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
         trap.Run(124, [&] { document = writer.LoadHidden(desktop, path); });
-        trap.Run(126, [&] { dispatchHelper = Writer1::CreateDispatchHelper(serviceManager); });
-        trap.Run(128, [&] { controller = Writer1::GetController(document); });
-        trap.Run(130, [&] { frame = Writer1::GetFrame(document); });
+        trap.Run(126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); });
+        trap.Run(128, [&] { controller = OfficeCalls::GetController(document); });
+        trap.Run(130, [&] { frame = OfficeCalls::GetFrame(document); });
         trap.Run(132, [&] { printArgs[0] = writer.MakeCopies(); });
         trap.Run(134, [&] { printArgs[1] = writer.MakeCollate(); });
         bool requested = false;
@@ -125,7 +125,7 @@ void PrintRun::PushButton2_Click()
             }
         });
         trap.Run(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
-        trap.Run(140, [&] { Writer1::Close(document); });
+        trap.Run(140, [&] { OfficeCalls::Close(document); });
         trap.Run(142, [&] { document.reset(); });
         // The office's print request answers nothing; the print system tells whether the file
         // reached the printer. Reported as part of the request.

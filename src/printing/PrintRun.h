@@ -48,7 +48,7 @@ public:
 
     explicit PrintRun(PrintRunServices services);
 
-    void PushButton2_Click();
+    void StartPrinting();
     // Puts back the default printer that runs of killed copies left switched. Silent; at
     // start-up, before anything else asks for printers.
     void RepairDefaultPrinter();

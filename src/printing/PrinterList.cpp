@@ -38,7 +38,7 @@ void LoadPrinterList(const Printers& printers, ComboBox& combo, const Settings& 
     }
 }
 
-void Combo1_Click(const ComboBox& combo, Settings& settings)
+void RememberChosenPrinter(const ComboBox& combo, Settings& settings)
 {
     settings.WriteSetting(SettingKeys::Combo1(), QString::number(qint16(combo.SelectedIndex())));
 }

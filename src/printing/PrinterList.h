@@ -12,7 +12,7 @@ class Settings;
 // No trap of its own: a failure ends it and goes to the caller's.
 void LoadPrinterList(const Printers& printers, ComboBox& combo, const Settings& settings);
 // Remembers the chosen position.
-void Combo1_Click(const ComboBox& combo, Settings& settings);
+void RememberChosenPrinter(const ComboBox& combo, Settings& settings);
 
 // The stored position as a 16-bit number; throws Failure as a failed conversion does.
 qint16 StoredPosition(const QString& value);

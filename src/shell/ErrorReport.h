@@ -21,8 +21,8 @@ public:
     // Layout B: the printer-name failure, titled with the application title, no icon.
     void ReportPrinterError(const Failure& failure);
 
-    static QString LayoutA(const QString& tag, const QString& description, qint32 number);
-    static QString LayoutB(qint32 code, const QString& description);
+    static QString ErrorText(const QString& tag, const QString& description, qint32 number);
+    static QString PrinterErrorText(qint32 code, const QString& description);
 
 private:
     Dialogs& m_dialogs;

@@ -37,7 +37,7 @@ inline QString PushButton7Click()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton7_Click ");
 }
-inline QString GetSubDirectories2016()
+inline QString AddSubfolders()
 {
     return QStringLiteral("in BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 ");
 }

@@ -81,10 +81,10 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     setMouseTracking(true);
 
     BuildControls();
-    m_list = std::make_unique<QtListView>(m_listView1);
+    m_list = std::make_unique<QtListView>(m_listView);
     m_cursor = std::make_unique<QtWindowCursor>(this);
-    m_printerList = std::make_unique<QtComboBox>(m_combo1);
-    m_progress = std::make_unique<QtProgressBar>(m_progressBar1);
+    m_printerList = std::make_unique<QtComboBox>(m_printerCombo);
+    m_progress = std::make_unique<QtProgressBar>(m_progressBar);
     m_printRun = std::make_unique<PrintRun>(
         PrintRunServices{*m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers,
                          m_services.journal, m_services.automation, m_report, m_services.dialogs,
@@ -105,26 +105,25 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         SampleServices{m_services.fileSystem, m_settings, m_services.dialogs, m_services.desktop,
                        m_services.events, m_title, m_services.programFolder});
     m_skin = std::make_unique<QtSkinFramework>(this);
-    connect(m_pushButton7, &QPushButton::clicked, this, &MainWindow::PushButton7_Click);
+    connect(m_samplesButton, &QPushButton::clicked, this, &MainWindow::AddSamples);
 
-    connect(m_pushButton1, &QPushButton::clicked, this,
-            [this] { m_addFiles->PushButton1_Click(); });
-    connect(m_pushButton4, &QPushButton::clicked, this,
-            [this] { m_addAllFiles->PushButton4_Click(); });
-    connect(m_pushButton3, &QPushButton::clicked, this,
-            [this] { m_reordering->PushButton3_Click(); });
-    connect(m_pushButton5, &QPushButton::clicked, this,
-            [this] { m_reordering->PushButton5_Click(); });
-    connect(m_pushButton6, &QPushButton::clicked, this,
-            [this] { m_reordering->PushButton6_Click(); });
-    connect(m_listView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) {
-        Untrapped("ListView1_ItemClick", [&] {
-            m_reordering->ListView1_ItemClick(m_listView1->indexOfTopLevelItem(item) + 1);
-        });
+    connect(m_addFilesButton, &QPushButton::clicked, this,
+            [this] { m_addFiles->AddChosenFiles(); });
+    connect(m_addFolderButton, &QPushButton::clicked, this,
+            [this] { m_addAllFiles->AddFolderTree(); });
+    connect(m_moveUpButton, &QPushButton::clicked, this,
+            [this] { m_reordering->MoveSelectedUp(); });
+    connect(m_moveDownButton, &QPushButton::clicked, this,
+            [this] { m_reordering->MoveSelectedDown(); });
+    connect(m_clearButton, &QPushButton::clicked, this, [this] { m_reordering->ClearList(); });
+    connect(m_listView, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) {
+        Untrapped("ListView1_ItemClick",
+                  [&] { m_reordering->EntryClicked(m_listView->indexOfTopLevelItem(item) + 1); });
     });
-    m_listView1->installEventFilter(this);
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, &MainWindow::Combo1_Click);
-    connect(m_pushButton2, &QPushButton::clicked, this, &MainWindow::PushButton2_Click);
+    m_listView->installEventFilter(this);
+    connect(m_printerCombo, &QComboBox::currentIndexChanged, this,
+            &MainWindow::RememberChosenPrinter);
+    connect(m_startButton, &QPushButton::clicked, this, &MainWindow::StartPrinting);
     CenterOnScreen();
 }
 
@@ -132,70 +131,70 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls()
 {
-    m_listView1 = new QTreeWidget(this);
-    m_listView1->setObjectName(QStringLiteral("ListView1"));
-    m_listView1->setGeometry(TwipsRect(120, 120, 6840, 2535));
-    m_listView1->setToolTip(JobListHint());
-    m_listView1->viewport()->setMouseTracking(true);
-    m_listView1->viewport()->installEventFilter(this);
-    m_listView1->setAcceptDrops(true);
-    m_listView1->viewport()->setAcceptDrops(true);
-    m_listView1->setDragEnabled(false); // the list never hands its own entries to a drag
+    m_listView = new QTreeWidget(this);
+    m_listView->setObjectName(QStringLiteral("ListView1"));
+    m_listView->setGeometry(TwipsRect(120, 120, 6840, 2535));
+    m_listView->setToolTip(JobListHint());
+    m_listView->viewport()->setMouseTracking(true);
+    m_listView->viewport()->installEventFilter(this);
+    m_listView->setAcceptDrops(true);
+    m_listView->viewport()->setAcceptDrops(true);
+    m_listView->setDragEnabled(false); // the list never hands its own entries to a drag
 
-    m_pushButton3 =
+    m_moveUpButton =
         new PictureButton(ArrowPicture(ArrowDirection::Up), QStringLiteral("Move Up"), this);
-    m_pushButton3->setObjectName(QStringLiteral("PushButton3"));
-    m_pushButton3->setGeometry(TwipsRect(7080, 120, 840, 1200));
-    m_pushButton5 =
+    m_moveUpButton->setObjectName(QStringLiteral("PushButton3"));
+    m_moveUpButton->setGeometry(TwipsRect(7080, 120, 840, 1200));
+    m_moveDownButton =
         new PictureButton(ArrowPicture(ArrowDirection::Down), QStringLiteral("Move Down"), this);
-    m_pushButton5->setObjectName(QStringLiteral("PushButton5"));
-    m_pushButton5->setGeometry(TwipsRect(7080, 1440, 840, 1200));
+    m_moveDownButton->setObjectName(QStringLiteral("PushButton5"));
+    m_moveDownButton->setGeometry(TwipsRect(7080, 1440, 840, 1200));
 
-    m_pushButton1 =
+    m_addFilesButton =
         AddButton("PushButton1", QStringLiteral("Add Calc File(s)"), 120, 2760, 3840, 405);
-    m_pushButton4 = AddButton("PushButton4", QStringLiteral("Add All Calc Files In Folder"), 4080,
-                              2760, 3840, 405);
-    m_pushButton6 = AddButton("PushButton6", QStringLiteral("Clear List"), 120, 3270, 3840, 405);
-    m_pushButton7 = AddButton("PushButton7", QStringLiteral("Load Sample/Example Files"), 4080,
-                              3270, 3840, 405);
+    m_addFolderButton = AddButton("PushButton4", QStringLiteral("Add All Calc Files In Folder"),
+                                  4080, 2760, 3840, 405);
+    m_clearButton = AddButton("PushButton6", QStringLiteral("Clear List"), 120, 3270, 3840, 405);
+    m_samplesButton = AddButton("PushButton7", QStringLiteral("Load Sample/Example Files"), 4080,
+                                3270, 3840, 405);
 
-    m_frame1 = new QGroupBox(QStringLiteral("Select Printer"), this);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_frame1->setGeometry(TwipsRect(120, 3720, 7800, 800));
-    m_frame1->setMouseTracking(true);
-    m_frame1->installEventFilter(this);
-    m_combo1 = new QComboBox(m_frame1);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setGeometry(TwipsRect(240, 300, 7320, 345));
+    m_frame = new QGroupBox(QStringLiteral("Select Printer"), this);
+    m_frame->setObjectName(QStringLiteral("Frame1"));
+    m_frame->setGeometry(TwipsRect(120, 3720, 7800, 800));
+    m_frame->setMouseTracking(true);
+    m_frame->installEventFilter(this);
+    m_printerCombo = new QComboBox(m_frame);
+    m_printerCombo->setObjectName(QStringLiteral("Combo1"));
+    m_printerCombo->setGeometry(TwipsRect(240, 300, 7320, 345));
 
-    m_pushButton2 =
+    m_startButton =
         AddButton("PushButton2", QStringLiteral("Start Printing"), 120, 4650, 7800, 405);
 
-    m_progressBar1 = new QProgressBar(this);
-    m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progressBar1->setGeometry(TwipsRect(120, 5190, 7800, 405));
-    m_progressBar1->setRange(0, 100);
-    m_progressBar1->setValue(0);
-    m_progressBar1->setFormat(QStringLiteral("Progress Bar"));
-    m_progressBar1->setTextVisible(true);
-    m_progressBar1->setAlignment(Qt::AlignCenter);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progressBar->setGeometry(TwipsRect(120, 5190, 7800, 405));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat(QStringLiteral("Progress Bar"));
+    m_progressBar->setTextVisible(true);
+    m_progressBar->setAlignment(Qt::AlignCenter);
 
-    for (QPushButton* button : {m_pushButton3, m_pushButton5}) {
+    for (QPushButton* button : {m_moveUpButton, m_moveDownButton}) {
         button->setFont(ArialBold(11.25));
         button->setMouseTracking(true);
         button->setAttribute(Qt::WA_NoMousePropagation);
         button->installEventFilter(this);
     }
 
-    setTabOrder(m_listView1, m_combo1);
-    setTabOrder(m_combo1, m_pushButton3);
-    setTabOrder(m_pushButton3, m_pushButton5);
-    setTabOrder(m_pushButton5, m_pushButton1);
-    setTabOrder(m_pushButton1, m_pushButton4);
-    setTabOrder(m_pushButton4, m_pushButton2);
-    setTabOrder(m_pushButton2, m_pushButton6);
-    setTabOrder(m_pushButton6, m_pushButton7);
-    m_listView1->setFocus(Qt::OtherFocusReason);
+    setTabOrder(m_listView, m_printerCombo);
+    setTabOrder(m_printerCombo, m_moveUpButton);
+    setTabOrder(m_moveUpButton, m_moveDownButton);
+    setTabOrder(m_moveDownButton, m_addFilesButton);
+    setTabOrder(m_addFilesButton, m_addFolderButton);
+    setTabOrder(m_addFolderButton, m_startButton);
+    setTabOrder(m_startButton, m_clearButton);
+    setTabOrder(m_clearButton, m_samplesButton);
+    m_listView->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* MainWindow::AddButton(const char* name, const QString& caption, int left, int top,
@@ -218,7 +217,7 @@ void MainWindow::CenterOnScreen()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void MainWindow::Form_Load()
+void MainWindow::StartUp()
 {
     // A copy of the program killed during a run left the user's default printer switched: put it
     // back first, before the printer list reads it.
@@ -268,7 +267,7 @@ template <typename Body> void MainWindow::Untrapped(const char* handler, Body&& 
 void MainWindow::UseButtonFaceColour()
 {
     // The frame is the window's one control of the kinds that take the colour.
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame1)}) {
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame)}) {
         QPalette look = widget->palette();
         look.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
         widget->setPalette(look);
@@ -276,20 +275,21 @@ void MainWindow::UseButtonFaceColour()
     }
 }
 
-void MainWindow::PushButton7_Click()
+void MainWindow::AddSamples()
 {
     Trap trap(m_report, Tags::PushButton7Click());
     trap.Run(100, [&] { m_samples->LoadSampleFiles(*m_list); });
 }
 
-void MainWindow::Combo1_Click()
+void MainWindow::RememberChosenPrinter()
 {
-    Untrapped("Combo1_Click", [&] { dravenholt::Combo1_Click(*m_printerList, m_settings); });
+    Untrapped("Combo1_Click",
+              [&] { dravenholt::RememberChosenPrinter(*m_printerList, m_settings); });
 }
 
-void MainWindow::PushButton2_Click()
+void MainWindow::StartPrinting()
 {
-    m_printRun->PushButton2_Click();
+    m_printRun->StartPrinting();
 }
 
 void MainWindow::SetApplicationTitle()
@@ -316,24 +316,24 @@ bool MainWindow::HasHandCursor() const
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_listView1->viewport())
+    if (watched == m_listView->viewport())
         return ListViewportEvent(event) || QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
-    if (watched == m_listView1 &&
+    if (watched == m_listView &&
         (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
         // Over the column header and the scroll bars, which are part of the list too: they take
         // no drops themselves, so the list gets them, and takes them as over its rows.
         return ListViewportDragEvent(event);
     }
-    if (watched == m_listView1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_listView && event->type() == QEvent::KeyPress) {
         // The Delete key, whatever the modifiers; the list still sees every key.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
             Untrapped("ListView1_KeyDown",
-                      [&] { m_reordering->ListView1_KeyDown(Reordering::DeleteKey); });
+                      [&] { m_reordering->KeyPressed(Reordering::DeleteKey); });
     } else if (event->type() == QEvent::MouseMove) {
         if (qobject_cast<QPushButton*>(watched))
             ButtonHover(*m_cursor);
-        else if (watched == m_frame1)
+        else if (watched == m_frame)
             BackgroundHover(*m_cursor);
     }
     return QWidget::eventFilter(watched, event);
@@ -365,7 +365,7 @@ bool MainWindow::ListViewportDragEvent(QEvent* event)
             paths << path;
         }
     }
-    if (!DropFiles::ListView1_OLEDragOver(!paths.isEmpty() || !unnamable.isEmpty())) {
+    if (!DropFiles::AcceptsDrag(!paths.isEmpty() || !unnamable.isEmpty())) {
         drag->ignore();
         return true;
     }
@@ -377,8 +377,7 @@ bool MainWindow::ListViewportDragEvent(QEvent* event)
             this,
             [this, paths, unnamable] {
                 m_addFolder->TakeUnnamable(); // what an ended scan left
-                Untrapped("ListView1_OLEDragDrop",
-                          [&] { m_dropFiles->ListView1_OLEDragDrop(paths); });
+                Untrapped("ListView1_OLEDragDrop", [&] { m_dropFiles->AddDropped(paths); });
                 ReportUnnamable(m_services.dialogs, m_title.Text(),
                                 unnamable + m_addFolder->TakeUnnamable());
             },
@@ -395,21 +394,21 @@ bool MainWindow::ListViewportEvent(QEvent* event)
     case QEvent::Drop:
         return ListViewportDragEvent(event);
     case QEvent::MouseButtonPress:
-        Untrapped("ListView1_MouseDown", [&] { m_reordering->ListView1_MouseDown(); });
+        Untrapped("ListView1_MouseDown", [&] { m_reordering->PointerPressed(); });
         return false;
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
         const QPointF at = move->position() * 15.0; // the handlers work in twips
         Untrapped("ListView1_MouseMove",
-                  [&] { m_reordering->ListView1_MouseMove(float(at.x()), float(at.y())); });
+                  [&] { m_reordering->PointerMoved(float(at.x()), float(at.y())); });
         // While an entry is carried, the view must not select or scroll on its own.
         return move->buttons() != Qt::NoButton;
     }
     case QEvent::MouseButtonRelease:
-        Untrapped("ListView1_MouseUp", [&] { m_reordering->ListView1_MouseUp(); });
+        Untrapped("ListView1_MouseUp", [&] { m_reordering->PointerReleased(); });
         return false;
     case QEvent::MouseButtonDblClick:
-        Untrapped("ListView1_DblClick", [&] { m_reordering->ListView1_DblClick(); });
+        Untrapped("ListView1_DblClick", [&] { m_reordering->DoubleClicked(); });
         return false;
     default:
         return false;

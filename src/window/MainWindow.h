@@ -67,13 +67,13 @@ public:
     ~MainWindow() override;
 
     // The start-up sequence; runs once, before the window is first shown.
-    void Form_Load();
+    void StartUp();
     void SetApplicationTitle();
 
     void UseButtonFaceColour() override;
-    void PushButton7_Click();
-    void Combo1_Click();
-    void PushButton2_Click();
+    void AddSamples();
+    void RememberChosenPrinter();
+    void StartPrinting();
 
     ListView& JobList();
     WindowCursor& Cursor();
@@ -103,17 +103,17 @@ private:
     ErrorReport m_report;
     Settings m_settings;
 
-    QTreeWidget* m_listView1 = nullptr;
-    QPushButton* m_pushButton1 = nullptr;
-    QPushButton* m_pushButton2 = nullptr;
-    QPushButton* m_pushButton3 = nullptr;
-    QPushButton* m_pushButton4 = nullptr;
-    QPushButton* m_pushButton5 = nullptr;
-    QPushButton* m_pushButton6 = nullptr;
-    QPushButton* m_pushButton7 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QProgressBar* m_progressBar1 = nullptr;
+    QTreeWidget* m_listView = nullptr;
+    QPushButton* m_addFilesButton = nullptr;
+    QPushButton* m_startButton = nullptr;
+    QPushButton* m_moveUpButton = nullptr;
+    QPushButton* m_addFolderButton = nullptr;
+    QPushButton* m_moveDownButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    QPushButton* m_samplesButton = nullptr;
+    QGroupBox* m_frame = nullptr;
+    QComboBox* m_printerCombo = nullptr;
+    QProgressBar* m_progressBar = nullptr;
 
     std::unique_ptr<QtListView> m_list;
     std::unique_ptr<QtWindowCursor> m_cursor;

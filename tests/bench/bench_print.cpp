@@ -14,9 +14,9 @@
 #include "helpers/Spreadsheets.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
+#include "printing/OfficeCalls.h"
 #include "printing/PrintRun.h"
 #include "printing/PrintedJobs.h"
-#include "printing/Writer1.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 
@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
         FakeDialogs quiet;
         ApplicationTitle name;
         ErrorReport r(quiet, name);
-        Writer1 w(automation, r);
+        OfficeCalls w(automation, r);
         t.restart();
         for (int i = 0; i < 100; ++i)
             w.MakeCopies();
@@ -113,19 +113,19 @@ int main(int argc, char* argv[])
         const ObjectRef sm = w.CreateServiceManager();
         t.restart();
         for (int i = 0; i < 20; ++i)
-            Writer1::CreateDesktop(sm);
+            OfficeCalls::CreateDesktop(sm);
         std::printf("CreateDesktop: %.2f ms\n", t.elapsed() / 20.0);
-        const ObjectRef desktop = Writer1::CreateDesktop(sm);
+        const ObjectRef desktop = OfficeCalls::CreateDesktop(sm);
         for (int i = 0; i < 5; ++i) {
             t.restart();
             const ObjectRef doc = w.LoadHidden(desktop, files[i]);
             const qint64 load = t.restart();
-            const ObjectRef frame = Writer1::GetFrame(doc);
-            const ObjectRef helper = Writer1::CreateDispatchHelper(sm);
+            const ObjectRef frame = OfficeCalls::GetFrame(doc);
+            const ObjectRef helper = OfficeCalls::CreateDispatchHelper(sm);
             const qint64 frameTime = t.restart();
             w.Print(helper, doc, frame, {w.MakeCopies(), w.MakeCollate()}, QStringLiteral("Bench"));
             const qint64 print = t.restart();
-            Writer1::Close(doc);
+            OfficeCalls::Close(doc);
             std::printf("load %lld frame+helper %lld print (printer named) %lld close %lld\n", load,
                         frameTime, print, t.elapsed());
         }
@@ -159,7 +159,7 @@ int main(int argc, char* argv[])
     list.entries = files;
     QElapsedTimer clock;
     clock.start();
-    run.PushButton2_Click();
+    run.StartPrinting();
     if (!cups.WaitForJobs(QStringLiteral("Bench"), Files, 600000))
         return Fail(QStringLiteral("the print run's jobs did not all arrive"));
     const double ours = double(clock.elapsed()) / Files;

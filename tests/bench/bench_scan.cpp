@@ -60,7 +60,7 @@ qint64 Ours(const QString& root, int* found)
     QElapsedTimer clock;
     clock.start();
     QStringList folders{root + QLatin1Char('/')};
-    scan.GetSubDirectories2016(folders, true);
+    scan.AddSubfolders(folders, true);
     int count = 0;
     for (QString d : std::as_const(folders)) {
         d.chop(1);

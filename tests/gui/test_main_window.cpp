@@ -109,7 +109,7 @@ void MainWindowTest::Start(const QByteArray& handFile)
     m_form = std::make_unique<MainWindow>(
         MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, m_automation,
                            m_printers, m_journal, m_sleeper, m_pointer, m_programFolder->path()});
-    m_form->Form_Load();
+    m_form->StartUp();
     if (m_form->EndRequested())
         return;
     m_form->show();

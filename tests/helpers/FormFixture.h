@@ -47,7 +47,7 @@ struct FormFixture {
         form = std::make_unique<MainWindow>(
             MainWindowServices{settings, dialogs, fileSystem, desktop, events, automation, printers,
                                journal, sleeper, pointer, programFolder.path()});
-        form->Form_Load();
+        form->StartUp();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("the window did not show");

@@ -4,7 +4,7 @@
 #include "helpers/Spreadsheets.h"
 #include "platform/Failure.h"
 #include "platform/uno/ModuleAutomation.h"
-#include "printing/Writer1.h"
+#include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 #include "shell/IsInstalled.h"
@@ -89,11 +89,11 @@ void OfficeTest::cleanupTestCase()
 
 void OfficeTest::createsServiceManagerDesktopAndDispatchHelper()
 {
-    Writer1 writer(*m_automation, m_report);
+    OfficeCalls writer(*m_automation, m_report);
     const ObjectRef manager = writer.CreateServiceManager();
     QVERIFY(manager);
-    QVERIFY(Writer1::CreateDesktop(manager));
-    QVERIFY(Writer1::CreateDispatchHelper(manager));
+    QVERIFY(OfficeCalls::CreateDesktop(manager));
+    QVERIFY(OfficeCalls::CreateDispatchHelper(manager));
 }
 
 void OfficeTest::loadsExactlyTheNamedFile_data()
@@ -119,16 +119,16 @@ void OfficeTest::loadsExactlyTheNamedFile()
                         QStringLiteral("decoy"));
     QVERIFY(QFile::exists(path));
 
-    Writer1 writer(*m_automation, m_report);
+    OfficeCalls writer(*m_automation, m_report);
     QElapsedTimer clock;
     clock.start();
     const ObjectRef manager = writer.CreateServiceManager();
-    const ObjectRef desktop = Writer1::CreateDesktop(manager);
+    const ObjectRef desktop = OfficeCalls::CreateDesktop(manager);
     const ObjectRef document = writer.LoadHidden(desktop, path);
     const qint64 load = clock.restart();
     QVERIFY(document);
-    QVERIFY(Writer1::GetController(document));
-    const ObjectRef frame = Writer1::GetFrame(document);
+    QVERIFY(OfficeCalls::GetController(document));
+    const ObjectRef frame = OfficeCalls::GetFrame(document);
     const qint64 getFrame = clock.restart();
     QVERIFY(frame);
     QCOMPARE(FirstCell(document), QStringLiteral("marker of ") + name);
@@ -136,16 +136,16 @@ void OfficeTest::loadsExactlyTheNamedFile()
     QVERIFY(QFileInfo(path).isWritable());
     QVERIFY(document->Call(QStringLiteral("isReadonly"), {}).ToBool());
     clock.restart();
-    Writer1::Close(document); // "Close" as the program writes it reaches the office's "close"
+    OfficeCalls::Close(document); // "Close" as the program writes it reaches the office's "close"
     qInfo("load %lld ms, controller and frame %lld ms, close %lld ms", load, getFrame,
           clock.elapsed());
-    QVERIFY_THROWS_EXCEPTION(Failure, Writer1::GetController(document));
+    QVERIFY_THROWS_EXCEPTION(Failure, OfficeCalls::GetController(document));
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
 void OfficeTest::structMembersMatchWithoutCase()
 {
-    Writer1 writer(*m_automation, m_report);
+    OfficeCalls writer(*m_automation, m_report);
     const ObjectRef property =
         writer.MakePropertyValue(Text(QStringLiteral("Copies")), Variant::FromInt16(1));
     QVERIFY(property);
@@ -158,8 +158,8 @@ void OfficeTest::structMembersMatchWithoutCase()
 
 void OfficeTest::missingFileFailsWithOfficeDescription()
 {
-    Writer1 writer(*m_automation, m_report);
-    const ObjectRef desktop = Writer1::CreateDesktop(writer.CreateServiceManager());
+    OfficeCalls writer(*m_automation, m_report);
+    const ObjectRef desktop = OfficeCalls::CreateDesktop(writer.CreateServiceManager());
     try {
         writer.LoadHidden(desktop, m_dir.filePath(QStringLiteral("no such file.ods")));
         QFAIL("loading a missing file did not fail");
@@ -175,7 +175,7 @@ void OfficeTest::unknownMemberFailsAndConnectionSurvives()
     const ObjectRef manager =
         m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
     QVERIFY_THROWS_EXCEPTION(Failure, manager->Call(QStringLiteral("noSuchMember"), {}));
-    QVERIFY(Writer1::CreateDesktop(manager));
+    QVERIFY(OfficeCalls::CreateDesktop(manager));
 }
 
 void OfficeTest::killedOfficeIsStartedAgain()
@@ -186,9 +186,9 @@ void OfficeTest::killedOfficeIsStartedAgain()
         ::kill(pid, SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(m_pipe).isEmpty(), 10000);
 
-    Writer1 writer(*m_automation, m_report);
+    OfficeCalls writer(*m_automation, m_report);
     const ObjectRef manager = writer.CreateServiceManager();
-    QVERIFY(Writer1::CreateDesktop(manager));
+    QVERIFY(OfficeCalls::CreateDesktop(manager));
     QVERIFY(!OfficeProcessesOnPipe(m_pipe).isEmpty());
 }
 

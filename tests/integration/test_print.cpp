@@ -202,7 +202,7 @@ void PrintTest::OpenWindow()
     m_form = std::make_unique<MainWindow>(
         MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, *m_automation,
                            m_printers, *m_journal, m_sleeper, m_pointer, m_files.path()});
-    m_form->Form_Load();
+    m_form->StartUp();
     QVERIFY(!m_form->EndRequested());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

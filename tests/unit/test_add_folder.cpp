@@ -130,7 +130,7 @@ void AddFolderTest::scanGoesLevelByLevel()
 {
     AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R()};
-    scan.GetSubDirectories2016(folders, true);
+    scan.AddSubfolders(folders, true);
     // Hidden folders are scanned; control characters, and links (the loop), are not.
     QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("A/")),
                                    R(QStringLiteral("B/")), R(QStringLiteral("Отчёт/")),
@@ -145,7 +145,7 @@ void AddFolderTest::scanGoesLevelByLevel()
     // A new scan reads them afresh.
     m_fileSystem.attributeReads.clear();
     QStringList again{R()};
-    scan.GetSubDirectories2016(again, true);
+    scan.AddSubfolders(again, true);
     QCOMPARE(again, folders);
     QCOMPARE(m_fileSystem.attributeReads.size(), reads.size());
 }
@@ -154,7 +154,7 @@ void AddFolderTest::scanWithoutRecursionTakesOneLevel()
 {
     AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R(QStringLiteral("B/"))};
-    scan.GetSubDirectories2016(folders, false);
+    scan.AddSubfolders(folders, false);
     QCOMPARE(folders, QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/B1/")),
                                    R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
 }
@@ -165,7 +165,7 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
     m_fileSystem.gone = {R(QStringLiteral("B/B1/"))};
     AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R()};
-    scan.GetSubDirectories2016(folders, true);
+    scan.AddSubfolders(folders, true);
     QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("B/")),
                                    R(QStringLiteral("Отчёт/")), R(QStringLiteral("B/B2/")),
                                    R(QStringLiteral("B/Empty/"))}));
@@ -174,7 +174,7 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
     // The chosen folder itself, refused: the list ends empty.
     m_fileSystem.refused = {R()};
     QStringList alone{R()};
-    scan.GetSubDirectories2016(alone, true);
+    scan.AddSubfolders(alone, true);
     QVERIFY(alone.isEmpty());
 }
 
@@ -182,7 +182,7 @@ void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
 {
     AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R()};
-    scan.GetSubDirectories2016(folders, true);
+    scan.AddSubfolders(folders, true);
     // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
     // and once per new folder taken, at each level of the recursion that takes it (8 + 4).
     QCOMPARE(m_events.yields, 9 + 11 + 12);
@@ -193,7 +193,7 @@ void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
             m_events.RequestEnd();
     };
     QStringList stopped{R()};
-    scan.GetSubDirectories2016(stopped, true);
+    scan.AddSubfolders(stopped, true);
     QCOMPARE(m_events.yields, 3);
     QCOMPARE(stopped, QStringList{R()});
 }
@@ -344,7 +344,7 @@ void AddFolderTest::collapse()
 {
     QFETCH(QString, path);
     QFETCH(QString, collapsed);
-    QCOMPARE(CollapseBackslashes(path), collapsed);
+    QCOMPARE(CollapseDoubledSeparators(path), collapsed);
 }
 
 void AddFolderTest::namesShownFromBytes_data()

@@ -53,7 +53,7 @@ void ErrorReportTest::layoutA_data()
         << QStringLiteral("\r\nin Morvath2021/08/31.Form1.PushButton7_Click at line 100\r\r") +
                support;
     QTest::newRow("folder scan tag")
-        << Tags::GetSubDirectories2016() << QStringLiteral("x") << 160
+        << Tags::AddSubfolders() << QStringLiteral("x") << 160
         << QStringLiteral(
                "x\r\nin BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 at line 160\r\r") +
                support;
@@ -69,8 +69,8 @@ void ErrorReportTest::layoutA()
     QFETCH(QString, description);
     QFETCH(int, number);
     QFETCH(QString, expected);
-    QCOMPARE(ErrorReport::LayoutA(tag, description, number), expected);
-    QVERIFY(!ErrorReport::LayoutA(tag, description, number).endsWith(QLatin1Char('\n')));
+    QCOMPARE(ErrorReport::ErrorText(tag, description, number), expected);
+    QVERIFY(!ErrorReport::ErrorText(tag, description, number).endsWith(QLatin1Char('\n')));
 }
 
 void ErrorReportTest::layoutB_data()
@@ -93,7 +93,7 @@ void ErrorReportTest::layoutB()
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, expected);
-    QCOMPARE(ErrorReport::LayoutB(code, description), expected);
+    QCOMPARE(ErrorReport::PrinterErrorText(code, description), expected);
 }
 
 void ErrorReportTest::reportErrorShowsWarningBox()
@@ -107,7 +107,7 @@ void ErrorReportTest::reportErrorShowsWarningBox()
     QCOMPARE(box.buttons, MessageButtons::Ok);
     QCOMPARE(box.icon, MessageIcon::Warning);
     QCOMPARE(box.text,
-             ErrorReport::LayoutA(Tags::FormLoad(), QStringLiteral("Out of memory"), 106));
+             ErrorReport::ErrorText(Tags::FormLoad(), QStringLiteral("Out of memory"), 106));
 }
 
 void ErrorReportTest::reportPrinterErrorUsesApplicationTitle()
@@ -121,7 +121,7 @@ void ErrorReportTest::reportPrinterErrorUsesApplicationTitle()
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Some Title"));
     QCOMPARE(m_dialogs.messages.first().icon, MessageIcon::None);
     QCOMPARE(m_dialogs.messages.first().text,
-             ErrorReport::LayoutB(-5, QStringLiteral("No printer")));
+             ErrorReport::PrinterErrorText(-5, QStringLiteral("No printer")));
 }
 
 void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
@@ -140,9 +140,9 @@ void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
     QCOMPARE(done,
              QStringList({QStringLiteral("100"), QStringLiteral("102a"), QStringLiteral("104")}));
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(
-        m_dialogs.messages.first().text,
-        ErrorReport::LayoutA(Tags::PushButton6Click(), QStringLiteral("Index out of bounds"), 102));
+    QCOMPARE(m_dialogs.messages.first().text,
+             ErrorReport::ErrorText(Tags::PushButton6Click(), QStringLiteral("Index out of bounds"),
+                                    102));
 }
 
 namespace {

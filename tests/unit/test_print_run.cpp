@@ -153,7 +153,7 @@ QList<bool> PrintRunTest::DispatchFrames() const
 
 void PrintRunTest::emptyListOnlySaysSo()
 {
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("No files added.")});
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Dravenholt"));
     QVERIFY(m_printers->defaultChanges.isEmpty());
@@ -181,7 +181,7 @@ void PrintRunTest::progressPerPosition()
     QFETCH(QList<int>, positions);
     QFETCH(QList<double>, shown);
     Fill(count);
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
 
     QCOMPARE(m_bar->values.size(), count + 1);
     for (qsizetype k = 0; k < positions.size(); ++k)
@@ -205,7 +205,7 @@ void PrintRunTest::barShowsShareBeforeTheFilesCalls()
     m_events->onYield = [&](int) {
         order << QStringLiteral("yield %1 loads %2").arg(m_bar->value).arg(Loads().size());
     };
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(order,
              QStringList({QStringLiteral("yield 33 loads 0"), QStringLiteral("yield 66 loads 1"),
                           QStringLiteral("yield 100 loads 2")}));
@@ -221,10 +221,10 @@ void PrintRunTest::secondClickDuringRunDoesNothing()
     m_events->onYield = [&](int yield) {
         if (yield == 1) {
             QVERIFY(m_run->IsPrinting());
-            m_run->PushButton2_Click();
+            m_run->StartPrinting();
         }
     };
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(Loads().size(), 2);
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
     QCOMPARE(m_printers->defaultChanges.size(), 2);
@@ -237,7 +237,7 @@ void PrintRunTest::entriesAddedDuringRunAreNotPrinted()
         if (yield == 1)
             m_list->AppendEntry(QStringLiteral("/data/late.ods"));
     };
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(m_bar->values.mid(0, 3), QList<double>({33, 50, 75}));
     QCOMPARE(Loads().size(), 3);
     QVERIFY(!Loads().join(QLatin1Char(' ')).contains(QStringLiteral("late")));
@@ -250,7 +250,7 @@ void PrintRunTest::entriesRemovedDuringRunPrintNothing()
         if (yield == 1)
             m_list->ClearEntries();
     };
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     // Positions 2 and 3 are gone: their path cannot be read and the share cannot be worked out,
     // and nothing of position 1 is printed again.
     QCOMPARE(Loads(),
@@ -269,7 +269,7 @@ void PrintRunTest::failedLoadInTheMiddlePrintsNothingForIt()
 {
     m_list->entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
                        QStringLiteral("/d/three.ods")};
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     // No print request for the file that did not load, and so no report of one.
     QCOMPARE(DispatchFrames(), QList<bool>({true, true}));
     QCOMPARE(ReportedLines(),
@@ -284,7 +284,7 @@ void PrintRunTest::defaultPrinterRestoredEvenWhenAllFails()
 {
     Fill(2);
     m_automation.refuseCreate = true;
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
     QCOMPARE(ReportedLines().last(), QStringLiteral("Done."));
     QVERIFY(ReportedLines().contains(QStringLiteral("120")));
@@ -295,7 +295,7 @@ void PrintRunTest::unreadableDefaultShowsPrinterReport()
 {
     Fill(1);
     m_printers->defaultUnreadable = true;
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QVERIFY(m_dialogs.messages.first().text.startsWith(QStringLiteral(
         "Error No: -2147467259\r\nThe default printer cannot be read\r\nHas occured in")));
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Dravenholt"));
@@ -309,7 +309,7 @@ void PrintRunTest::closingTheWindowStopsAndRestoresDefault()
         if (yield == 2)
             m_events->RequestEnd();
     };
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(Loads().size(), 1);
     QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
     QVERIFY(m_dialogs.messages.isEmpty());
@@ -321,7 +321,7 @@ void PrintRunTest::eachFileIsConfirmedWithThePrintSystem()
     Fill(3);
     // An older job of the user's on the printer is not taken for one of this run's.
     m_printers->AddJob(QStringLiteral("B"), QStringLiteral("file 2.ods"));
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
     QCOMPARE(m_printers->jobs.value(QStringLiteral("B")).size(), 4);
     // One question when the run starts, one per file.
@@ -343,7 +343,7 @@ void PrintRunTest::eachFileIsMatchedWithItsOwnJob()
             m_printers->AddJob(printer, QStringLiteral("Quarterly figures"));
         }
     };
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(ReportedLines(), QStringList({QStringLiteral("136"), QStringLiteral("Done.")}));
     QCOMPARE(
         m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
@@ -395,7 +395,7 @@ void PrintRunTest::fileThatDidNotReachThePrinterIsReported()
         }
     };
     const bool printerStays = what != QStringLiteral("deleted") && what != QStringLiteral("gone");
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
 
     QStringList expected{QStringLiteral("136")};
     if (printerStays)
@@ -438,7 +438,7 @@ void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing()
         m_combo->selected = 3;
     }
     Fill(2);
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QStringList expected{QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")};
     QStringList lines = ReportedLines();
     // The default could not be read either: the printer error report said so first.
@@ -458,7 +458,7 @@ void PrintRunTest::printerTheOfficeDoesNotKnowPrintsNothing()
 {
     m_automation.unknownPrinters = {QStringLiteral("B")};
     Fill(2);
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(ReportedLines(),
              QStringList({QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")}));
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
@@ -505,7 +505,7 @@ void PrintRunTest::defaultComesBackAsTheUserHadIt()
             m_printers->defaultPrinter = changedTo;
     };
     Fill(1);
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     QCOMPARE(m_printers->defaultChanges, changes);
     QCOMPARE(m_printers->defaultPrinter, after);
     QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
@@ -517,7 +517,7 @@ void PrintRunTest::switchIsJournalledBeforeItIsMade()
     QList<std::optional<DefaultPrinterSwitch>> journalled;
     m_printers->onSetDefault = [&](const QString&) { journalled << m_journal->own; };
     Fill(1);
-    m_run->PushButton2_Click();
+    m_run->StartPrinting();
     const DefaultPrinterSwitch change{QStringLiteral("A"), QStringLiteral("B")};
     QCOMPARE(journalled.size(), 1);
     QCOMPARE(journalled.first(), std::optional(change));

@@ -67,7 +67,7 @@ void PrinterListTest::loadPrinterList()
         store.values.insert(QStringLiteral("Combo1"), stored);
     Settings settings(store);
     FakeComboBox combo;
-    combo.onClick = [&] { Combo1_Click(combo, settings); };
+    combo.onClick = [&] { RememberChosenPrinter(combo, settings); };
 
     bool failed = false;
     try {

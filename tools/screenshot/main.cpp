@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
     RealServices services(programFolder);
     NoToQuestions dialogs;
     MainWindow form(services.ForWindow(&dialogs));
-    form.Form_Load();
+    form.StartUp();
     if (form.EndRequested())
         return 1;
     form.show();

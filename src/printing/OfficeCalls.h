@@ -18,9 +18,9 @@ QString DocumentUrl(const QString& path);
 
 // The calls into the office for one file, each one numbered statement of the print run. A call
 // on an object a failed step left unset fails as such a call does: "Object variable ... not set".
-class Writer1 final {
+class OfficeCalls final {
 public:
-    Writer1(Automation& automation, ErrorReport& report);
+    OfficeCalls(Automation& automation, ErrorReport& report);
 
     // Builds a com.sun.star.beans.PropertyValue under its own trap (statements 100 to 108); no
     // object when it could not be made.

@@ -1,4 +1,4 @@
-#include "Writer1.h"
+#include "OfficeCalls.h"
 
 #include "platform/Failure.h"
 #include "platform/automation/Automation.h"
@@ -32,13 +32,13 @@ QString DocumentUrl(const QString& path)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
-Writer1::Writer1(Automation& automation, ErrorReport& report)
+OfficeCalls::OfficeCalls(Automation& automation, ErrorReport& report)
     : m_automation(automation)
     , m_report(report)
 {
 }
 
-ObjectRef Writer1::MakePropertyValue(const Variant& name, const Variant& value)
+ObjectRef OfficeCalls::MakePropertyValue(const Variant& name, const Variant& value)
 {
     Trap trap(m_report, Tags::MakePropertyValue());
     ObjectRef serviceManager;
@@ -57,19 +57,19 @@ ObjectRef Writer1::MakePropertyValue(const Variant& name, const Variant& value)
     return property;
 }
 
-ObjectRef Writer1::CreateServiceManager()
+ObjectRef OfficeCalls::CreateServiceManager()
 {
     return m_automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
 }
 
-ObjectRef Writer1::CreateDesktop(const ObjectRef& serviceManager)
+ObjectRef OfficeCalls::CreateDesktop(const ObjectRef& serviceManager)
 {
     return Require(serviceManager)
         .Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
         .ToObject();
 }
 
-ObjectRef Writer1::LoadHidden(const ObjectRef& desktop, const QString& path)
+ObjectRef OfficeCalls::LoadHidden(const ObjectRef& desktop, const QString& path)
 {
     // The arguments are built before the call, so the "Hidden" value is made even when the
     // desktop is missing.
@@ -96,37 +96,37 @@ ObjectRef Writer1::LoadHidden(const ObjectRef& desktop, const QString& path)
         .ToObject();
 }
 
-ObjectRef Writer1::CreateDispatchHelper(const ObjectRef& serviceManager)
+ObjectRef OfficeCalls::CreateDispatchHelper(const ObjectRef& serviceManager)
 {
     return Require(serviceManager)
         .Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.DispatchHelper")})
         .ToObject();
 }
 
-ObjectRef Writer1::GetController(const ObjectRef& document)
+ObjectRef OfficeCalls::GetController(const ObjectRef& document)
 {
     return Require(document).Call(QStringLiteral("getCurrentController"), {}).ToObject();
 }
 
-ObjectRef Writer1::GetFrame(const ObjectRef& document)
+ObjectRef OfficeCalls::GetFrame(const ObjectRef& document)
 {
     const ObjectRef controller = GetController(document);
     return Require(controller).Call(QStringLiteral("getFrame"), {}).ToObject();
 }
 
-ObjectRef Writer1::MakeCopies()
+ObjectRef OfficeCalls::MakeCopies()
 {
     return MakePropertyValue(Text(u"Copies"), Variant::FromInt16(1));
 }
 
-ObjectRef Writer1::MakeCollate()
+ObjectRef OfficeCalls::MakeCollate()
 {
     return MakePropertyValue(Text(u"Collate"), Variant::FromBool(true));
 }
 
-bool Writer1::Print(const ObjectRef& dispatchHelper, const ObjectRef& document,
-                    const ObjectRef& frame, const std::vector<ObjectRef>& printArgs,
-                    const QString& printer)
+bool OfficeCalls::Print(const ObjectRef& dispatchHelper, const ObjectRef& document,
+                        const ObjectRef& frame, const std::vector<ObjectRef>& printArgs,
+                        const QString& printer)
 {
     AutomationObject& dispatcher = Require(dispatchHelper);
     if (!frame)
@@ -138,7 +138,7 @@ bool Writer1::Print(const ObjectRef& dispatchHelper, const ObjectRef& document,
     return true;
 }
 
-void Writer1::ChoosePrinter(const ObjectRef& document, const QString& printer)
+void OfficeCalls::ChoosePrinter(const ObjectRef& document, const QString& printer)
 {
     // The printer is named to the document itself, so neither the user's default (which other
     // programs, or another copy of this one, may change meanwhile) nor a printer the file was
@@ -161,7 +161,7 @@ void Writer1::ChoosePrinter(const ObjectRef& document, const QString& printer)
                       QStringLiteral("the office cannot print on the printer %1").arg(printer));
 }
 
-void Writer1::Close(const ObjectRef& document)
+void OfficeCalls::Close(const ObjectRef& document)
 {
     Require(document).Call(QStringLiteral("Close"), {Variant::FromBool(true)});
 }

@@ -1,6 +1,6 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/RecordingAutomation.h"
-#include "printing/Writer1.h"
+#include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 
@@ -56,7 +56,7 @@ QStringList Trace(const QList<RecordedCall>& calls)
 }
 } // namespace
 
-class Writer1Test final : public QObject {
+class OfficeCallsTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -76,7 +76,7 @@ private:
     ErrorReport m_report{m_dialogs, m_title};
 };
 
-void Writer1Test::init()
+void OfficeCallsTest::init()
 {
     m_automation.calls.clear();
     m_automation.refuseCreate = false;
@@ -84,18 +84,18 @@ void Writer1Test::init()
     m_dialogs.messages.clear();
 }
 
-void Writer1Test::perFileCallsAsWritten()
+void OfficeCallsTest::perFileCallsAsWritten()
 {
-    Writer1 writer(m_automation, m_report);
+    OfficeCalls writer(m_automation, m_report);
     const ObjectRef manager = writer.CreateServiceManager();
-    const ObjectRef desktop = Writer1::CreateDesktop(manager);
+    const ObjectRef desktop = OfficeCalls::CreateDesktop(manager);
     const ObjectRef document = writer.LoadHidden(desktop, QStringLiteral("/data/Sales 2020.ods"));
-    const ObjectRef helper = Writer1::CreateDispatchHelper(manager);
-    Writer1::GetController(document);
-    const ObjectRef frame = Writer1::GetFrame(document);
+    const ObjectRef helper = OfficeCalls::CreateDispatchHelper(manager);
+    OfficeCalls::GetController(document);
+    const ObjectRef frame = OfficeCalls::GetFrame(document);
     const std::vector<ObjectRef> printArgs{writer.MakeCopies(), writer.MakeCollate()};
     QVERIFY(writer.Print(helper, document, frame, printArgs, QStringLiteral("Beta")));
-    Writer1::Close(document);
+    OfficeCalls::Close(document);
 
     const QString property = QStringLiteral(
         "create .com.sun.star.ServiceManager()\n"
@@ -139,10 +139,10 @@ void Writer1Test::perFileCallsAsWritten()
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
-void Writer1Test::propertyValueWhenNoServiceManager()
+void OfficeCallsTest::propertyValueWhenNoServiceManager()
 {
     m_automation.refuseCreate = true;
-    Writer1 writer(m_automation, m_report);
+    OfficeCalls writer(m_automation, m_report);
     QVERIFY(!writer.MakeCopies());
     QStringList lines;
     for (const auto& message : m_dialogs.messages)
@@ -158,9 +158,9 @@ void Writer1Test::propertyValueWhenNoServiceManager()
         QStringLiteral("Object variable or With block variable not set\r\n")));
 }
 
-void Writer1Test::callsOnMissingObjectsFail()
+void OfficeCallsTest::callsOnMissingObjectsFail()
 {
-    Writer1 writer(m_automation, m_report);
+    OfficeCalls writer(m_automation, m_report);
     try {
         writer.LoadHidden(nullptr, QStringLiteral("/a.ods"));
         QFAIL("no failure");
@@ -169,25 +169,25 @@ void Writer1Test::callsOnMissingObjectsFail()
     }
     // The "Hidden" value was still made: the arguments come before the call.
     QCOMPARE(m_automation.calls.last().member, QStringLiteral("Value"));
-    QVERIFY_THROWS_EXCEPTION(Failure, Writer1::GetFrame(nullptr));
-    QVERIFY_THROWS_EXCEPTION(Failure, Writer1::Close(nullptr));
+    QVERIFY_THROWS_EXCEPTION(Failure, OfficeCalls::GetFrame(nullptr));
+    QVERIFY_THROWS_EXCEPTION(Failure, OfficeCalls::Close(nullptr));
     QVERIFY_THROWS_EXCEPTION(Failure, writer.Print(nullptr, nullptr, nullptr, {}, QString()));
 }
 
 // A document that did not load has no frame: no request goes out, and nothing fails.
-void Writer1Test::printWithoutFrameRequestsNothing()
+void OfficeCallsTest::printWithoutFrameRequestsNothing()
 {
-    Writer1 writer(m_automation, m_report);
+    OfficeCalls writer(m_automation, m_report);
     QVERIFY(!writer.Print(m_automation.NewObject(QStringLiteral("helper")), nullptr, nullptr, {},
                           QStringLiteral("Beta")));
     QVERIFY(m_automation.calls.isEmpty());
 }
 
 // For a printer it does not know the office would print on its default printer: it must not.
-void Writer1Test::printerTheOfficeDoesNotKnowPrintsNothing()
+void OfficeCallsTest::printerTheOfficeDoesNotKnowPrintsNothing()
 {
     m_automation.unknownPrinters = {QStringLiteral("Beta")};
-    Writer1 writer(m_automation, m_report);
+    OfficeCalls writer(m_automation, m_report);
     const ObjectRef document = m_automation.NewObject(QStringLiteral("document"));
     try {
         writer.Print(m_automation.NewObject(QStringLiteral("helper")), document,
@@ -202,7 +202,7 @@ void Writer1Test::printerTheOfficeDoesNotKnowPrintsNothing()
         QVERIFY(call.member != QStringLiteral("executeDispatch"));
 }
 
-void Writer1Test::documentUrl_data()
+void OfficeCallsTest::documentUrl_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("url");
@@ -222,12 +222,12 @@ void Writer1Test::documentUrl_data()
         << QStringLiteral("/d/a\\b.ods") << QStringLiteral("file:///d/a%5Cb.ods");
 }
 
-void Writer1Test::documentUrl()
+void OfficeCallsTest::documentUrl()
 {
     QFETCH(QString, path);
     QFETCH(QString, url);
     QCOMPARE(DocumentUrl(path), url);
 }
 
-QTEST_GUILESS_MAIN(Writer1Test)
-#include "test_writer1.moc"
+QTEST_GUILESS_MAIN(OfficeCallsTest)
+#include "test_office_calls.moc"
