@@ -50,7 +50,7 @@ void AddAllFiles::AddFolderTree()
         if (!extension.isEmpty())
             s.settings.WriteSetting(SettingKeys::Extension(), extension);
     });
-    if (trap.Test(102, [&] { return extension.isEmpty(); }))
+    if (extension.isEmpty()) // 102
         return;
 
     QString chosen;
@@ -58,36 +58,19 @@ void AddAllFiles::AddFolderTree()
         m_lastFolder = s.settings.ReadSetting(SettingKeys::LastFolder(), QString());
         chosen = s.folders.ChooseFolder(FolderTitle(), m_lastFolder);
     });
-    if (trap.Test(106, [&] { return chosen.isEmpty(); }))
+    if (chosen.isEmpty()) // 106
         return;
-    trap.Run(333, [&] { m_lastFolder = chosen; });
+    m_lastFolder = chosen; // 333
     trap.Run(334, [&] { s.settings.WriteSetting(SettingKeys::LastFolder(), m_lastFolder); });
 
     s.folders.TakeUnnamable(); // what an ended scan left
     trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
-    QStringList folders;
-    trap.Run(114, [&] { folders = {chosen + QLatin1Char('/')}; });
+    QStringList folders{chosen + QLatin1Char('/')}; // 114
     trap.Run(116, [&] { s.folders.AddSubfolders(folders, true); });
     if (s.events.ProgramEnding())
-        return;                                            // the window was closed during the scan
-    for (const QString& folder : std::as_const(folders)) { // 118
-        QString d = folder;
-        trap.Run(120, [&] { d.chop(1); });
-        QStringList names;
-        trap.Run(122,
-                 [&] { names = s.folders.ListFolderFiles(d, QStringLiteral("*.") + extension); });
-        for (const QString& name : std::as_const(names)) { // 124
-            if (trap.Test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
-                continue;
-            QString path;
-            trap.Run(128, [&] { path = d + QLatin1Char('/') + name; });
-            trap.Run(132, [&] {
-                if (s.folders.IsExistingFile(path) &&
-                    s.fileSystem.Attributes(path) != HiddenArchive)
-                    s.list.AppendEntry(CollapseDoubledSeparators(path));
-            });
-        }
-    }
+        return; // the window was closed during the scan
+    // 118 to 132: the matching files of each folder, in the order the folders were found.
+    AppendFolderFiles(folders, QStringLiteral("*.") + extension, s.folders, s.fileSystem, s.list);
     trap.Run(136, [&] { s.cursor.SetShape(CursorShape::Standard); });
     ReportUnnamable(s.dialogs, s.title.Text(), s.folders.TakeUnnamable());
 }

@@ -4,8 +4,6 @@
 #include "platform/EventPump.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
-#include "shell/Tags.h"
-#include "shell/Trap.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -76,12 +74,10 @@ QString CollapseDoubledSeparators(const QString& path)
     return Separator + CollapsePairs(path.mid(first));
 }
 
-AddFolder::AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events,
-                     ErrorReport& report)
+AddFolder::AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events)
     : m_fileSystem(fileSystem)
     , m_dialogs(dialogs)
     , m_events(events)
-    , m_report(report)
 {
 }
 
@@ -206,81 +202,76 @@ bool AddFolder::ExcludedFolder(const QString& folder) const
 
 void AddFolder::AddSubfolders(QStringList& folders, bool recurse)
 {
-    Trap trap(m_report, Tags::AddSubfolders());
     ++m_scanDepth;
     const auto scanned = qScopeGuard([this] {
         if (--m_scanDepth == 0)
             m_scanAttributes.clear();
     });
-    QStringList newFolders;
-    trap.Run(104, [&] { newFolders.clear(); });
+    QStringList newFolders; // 104
 
     // The list loses entries while it is walked; the walk goes over the entries it had.
     const QStringList walk = folders;
     for (const QString& d : walk) {
-        bool skip = false;
-        trap.Run(108, [&] { skip = !IsFolder(d); });
-        if (skip)
+        if (!IsFolder(d)) // 108
             continue;
-        trap.Run(110, [&] { skip = QFile::encodeName(d).size() >= PathLimit; });
-        if (skip)
+        if (QFile::encodeName(d).size() >= PathLimit) // 110
             continue;
-        // The listing rule: whatever fails while this folder is listed ends the work on it;
-        // a refused or vanished folder also leaves the list. No message either way.
-        try {
-            if (!Yield()) // 114
-                return;
-            if (ExcludedFolder(d)) // 116
-                continue;
-            const QList<DirectoryEntry> entries =
-                m_fileSystem.ListFolder(d, ListedEntries::Folders);
-            for (const DirectoryEntry& sub : entries) { // 118
-                if (!Yield())                           // 120
-                    return;
-                const QString& nm = sub.name; // 122
-                if (!sub.textName) {
-                    if (!sub.isLink)
-                        m_unnamable.append(d + nm + Separator);
-                    continue;
-                }
-                if (QFile::encodeName(nm).size() > NameLimit) // 124
-                    continue;
-                if (HasUnsafeCharacters(nm)) // 126
-                    continue;
-                if (nm == QStringLiteral(".") || nm == QStringLiteral("..")) // 130
-                    continue;
-                if (sub.isLink) // a link is not followed below the folder chosen
-                    continue;
-                newFolders.append(d + nm + Separator); // 132, 134
-            }
-        } catch (const Failure& failure) { // 138 to 148
-            if (failure.code() == FailureCode::PermissionDenied ||
-                failure.code() == FailureCode::PathNotFound) {
-                const qsizetype at = folders.indexOf(d);
-                if (at >= 0)
-                    folders.removeAt(at);
-            }
-        }
+        if (!ListSubfolders(d, folders, newFolders))
+            return;
     }
 
-    trap.Run(150, [&] {
-        if (recurse && !newFolders.isEmpty())
-            AddSubfolders(newFolders, true);
-    });
+    if (recurse && !newFolders.isEmpty()) // 150
+        AddSubfolders(newFolders, true);
     if (m_events.ProgramEnding())
         return;
     for (const QString& n : std::as_const(newFolders)) { // 152
-        bool folder = true;
-        trap.Run(154, [&] { folder = IsFolder(n); });
-        if (!folder)
+        if (!IsFolder(n))                                // 154
             continue;
         if (!Yield()) // 156
             return;
-        bool keep = true;
-        trap.Run(158, [&] { keep = !ExcludedFolder(n); });
-        if (keep)
-            trap.Run(160, [&] { folders.append(n); });
+        if (!ExcludedFolder(n)) // 158
+            folders.append(n);  // 160
     }
+}
+
+bool AddFolder::ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders)
+{
+    // The listing rule: whatever fails while this folder is listed ends the work on it; a
+    // refused or vanished folder also leaves the list. No message either way.
+    try {
+        if (!Yield()) // 114
+            return false;
+        if (ExcludedFolder(d)) // 116
+            return true;
+        const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::Folders);
+        for (const DirectoryEntry& sub : entries) { // 118
+            if (!Yield())                           // 120
+                return false;
+            const QString& nm = sub.name; // 122
+            if (!sub.textName) {
+                if (!sub.isLink)
+                    m_unnamable.append(d + nm + Separator);
+                continue;
+            }
+            if (QFile::encodeName(nm).size() > NameLimit) // 124
+                continue;
+            if (HasUnsafeCharacters(nm)) // 126
+                continue;
+            if (nm == QStringLiteral(".") || nm == QStringLiteral("..")) // 130
+                continue;
+            if (sub.isLink) // a link is not followed below the folder chosen
+                continue;
+            newFolders.append(d + nm + Separator); // 132, 134
+        }
+    } catch (const Failure& failure) { // 138 to 148
+        if (failure.code() == FailureCode::PermissionDenied ||
+            failure.code() == FailureCode::PathNotFound) {
+            const qsizetype at = folders.indexOf(d);
+            if (at >= 0)
+                folders.removeAt(at);
+        }
+    }
+    return true;
 }
 
 } // namespace dravenholt

@@ -9,7 +9,6 @@
 namespace dravenholt {
 
 class Dialogs;
-class ErrorReport;
 class EventPump;
 class FileSystem;
 
@@ -20,8 +19,7 @@ public:
     static constexpr int PathLimit = 4096; // PATH_MAX, in bytes
     static constexpr int NameLimit = 255;  // NAME_MAX, in bytes
 
-    AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events,
-              ErrorReport& report);
+    AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events);
 
     // The folder chosen, or empty when cancelled.
     QString ChooseFolder(const QString& title, const QString& startFolder);
@@ -47,12 +45,14 @@ public:
 private:
     bool Yield();
     bool ExcludedFolder(const QString& folder) const;
+    // Notes the subfolders of folder d for the next level, or takes d off the list when it
+    // cannot be listed. False when the window was closed meanwhile.
+    bool ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders);
     std::optional<quint32> FolderAttributes(const QString& path) const;
 
     const FileSystem& m_fileSystem;
     Dialogs& m_dialogs;
     EventPump& m_events;
-    ErrorReport& m_report;
     QStringList m_unnamable;
     // While a tree is scanned, the attributes read of each folder: the scan asks about every
     // folder at its parent's level and again at its own.

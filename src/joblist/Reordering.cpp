@@ -17,8 +17,7 @@ qint32 SelectedPosition(const ListView& list)
 {
     const auto selected = list.SelectedIndex();
     if (!selected)
-        throw Failure(FailureCode::ObjectNotSet,
-                      QStringLiteral("Object variable or With block variable not set"));
+        throw ObjectNotSetFailure();
     return *selected;
 }
 
@@ -36,53 +35,44 @@ bool Reordering::Busy() const
 
 void Reordering::MoveSelectedUp()
 {
-    ListView& list = m_services.list;
-    Trap trap(m_services.report, Tags::PushButton3Click());
-    if (trap.Test(100, [&] { return Busy(); }))
-        return;
-    if (trap.Test(102, [&] { return list.EntryCount() == 0; }))
-        return;
-    qint32 p = 0;
-    trap.Run(104, [&] { p = SelectedPosition(list); });
-    if (trap.Test(106, [&] { return p < 2; })) {
-        trap.Run(118, [&] { list.FocusList(); });
-        return;
-    }
-    trap.Run(108, [&] { list.InsertEntry(p - 1, list.EntryText(p)); });
-    trap.Run(110, [&] { list.RemoveEntry(p + 1); });
-    trap.Run(112, [&] { list.SelectEntry(p - 1); });
-    trap.Run(114, [&] { list.EnsureEntryVisible(p - 1); });
-    trap.Run(116, [&] { list.FocusList(); });
+    MoveSelected(-1, Tags::PushButton3Click());
 }
 
 void Reordering::MoveSelectedDown()
 {
+    MoveSelected(+1, Tags::PushButton5Click());
+}
+
+void Reordering::MoveSelected(int step, const QString& tag)
+{
     ListView& list = m_services.list;
-    Trap trap(m_services.report, Tags::PushButton5Click());
-    if (trap.Test(100, [&] { return Busy(); }))
+    Trap trap(m_services.report, tag);
+    if (Busy()) // 100
         return;
-    if (trap.Test(102, [&] { return list.EntryCount() == 0; }))
+    if (list.EntryCount() == 0) // 102
         return;
     qint32 p = 0;
+    // Nothing selected is reported as the reading of the selection fails.
     trap.Run(104, [&] { p = SelectedPosition(list); });
-    if (trap.Test(106, [&] { return p >= list.EntryCount(); })) {
-        trap.Run(118, [&] { list.FocusList(); });
+    const qint32 target = p + step;
+    if (target < 1 || target > list.EntryCount()) { // 106: already at that end
+        list.FocusList();                           // 118
         return;
     }
-    trap.Run(108, [&] { list.InsertEntry(p + 2, list.EntryText(p)); });
-    trap.Run(110, [&] { list.RemoveEntry(p); });
-    trap.Run(112, [&] { list.SelectEntry(p + 1); });
-    trap.Run(114, [&] { list.EnsureEntryVisible(p + 1); });
-    trap.Run(116, [&] { list.FocusList(); });
+    // A copy goes in beyond the target's far side, then the original comes out.
+    const qint32 insertAt = step < 0 ? target : target + 1;
+    const qint32 removeAt = step < 0 ? p + 1 : p;
+    trap.Run(108, [&] { list.InsertEntry(insertAt, list.EntryText(p)); });
+    trap.Run(110, [&] { list.RemoveEntry(removeAt); });
+    trap.Run(112, [&] { list.SelectEntry(target); });
+    trap.Run(114, [&] { list.EnsureEntryVisible(target); });
+    list.FocusList(); // 116
 }
 
 void Reordering::ClearList()
 {
-    Trap trap(m_services.report, Tags::PushButton6Click());
-    trap.Run(100, [&] {
-        if (!Busy())
-            m_services.list.ClearEntries();
-    });
+    if (!Busy()) // 100
+        m_services.list.ClearEntries();
 }
 
 void Reordering::RemoveSelected()

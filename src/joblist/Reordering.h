@@ -51,6 +51,8 @@ public:
 private:
     bool Busy() const;
     void RemoveSelected();
+    // The selected entry one row up (-1) or down (+1), reported under the button's tag.
+    void MoveSelected(int step, const QString& tag);
 
     ReorderingServices m_services;
     std::optional<EntryKey> m_dragEntry;

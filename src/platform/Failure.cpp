@@ -13,6 +13,12 @@ Failure::Failure(qint32 code, QString description)
 {
 }
 
+Failure ObjectNotSetFailure()
+{
+    return Failure(FailureCode::ObjectNotSet,
+                   QStringLiteral("Object variable or With block variable not set"));
+}
+
 Failure FileFailure(const QFileDevice& file)
 {
     return Failure(FailureCode::PermissionDenied,

@@ -29,12 +29,16 @@ private:
 // Codes the program raises itself, chosen to match what the controls raise on Windows so that
 // reports read the same on every platform.
 namespace FailureCode {
+inline constexpr qint32 Overflow = 6;
+inline constexpr qint32 DivisionByZero = 11;
 inline constexpr qint32 ObjectNotSet = 91;
 inline constexpr qint32 FileNotFound = 53;
 inline constexpr qint32 PermissionDenied = 70;
 inline constexpr qint32 PathNotFound = 76;
 inline constexpr qint32 InvalidPicture = 481;
 inline constexpr qint32 IndexOutOfBounds = 35600;
+inline constexpr qint32 InvalidPropertyValue = 380;
+inline constexpr qint32 MemberNotFound = 438;
 inline constexpr qint32 Unexpected = 440;
 inline constexpr qint32 TypeMismatch = 13;
 inline constexpr qint32 CannotCreateObject = 429;
@@ -44,5 +48,7 @@ inline constexpr qint32 AutomationError = -2147352567; // the office raised an e
 
 // A file that cannot be read or written: its name and what the system says.
 Failure FileFailure(const QFileDevice& file);
+// A call on an object that a failed step left unset.
+Failure ObjectNotSetFailure();
 
 } // namespace dravenholt

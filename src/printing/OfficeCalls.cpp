@@ -15,8 +15,7 @@ namespace {
 AutomationObject& Require(const ObjectRef& object)
 {
     if (!object)
-        throw Failure(FailureCode::ObjectNotSet,
-                      QStringLiteral("Object variable or With block variable not set"));
+        throw ObjectNotSetFailure();
     return *object;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "DefaultPrinterSwitcher.h"
+#include "OfficeCalls.h"
+#include "PrintedJobs.h"
+#include "platform/automation/AutomationObject.h"
 
 #include <QString>
+
+#include <vector>
 
 namespace dravenholt {
 
@@ -15,9 +20,9 @@ class ErrorReport;
 class EventPump;
 class ListView;
 class Printers;
-class PrintedJobs;
 class ProgressBar;
 class Sleeper;
+class Trap;
 class WindowCursor;
 
 struct PrintRunServices {
@@ -55,8 +60,21 @@ public:
     bool IsPrinting() const { return m_isPrinting; }
 
 private:
+    // What every position of one run shares.
+    struct Position {
+        Trap& trap;
+        OfficeCalls office;
+        PrintedJobs jobs;
+        QString printer;     // the print target of every file
+        QString cannotPrint; // why nothing can print on it; empty when it can
+        std::vector<ObjectRef> printArgs;
+    };
+
     // Why nothing can be printed on the chosen printer, or empty when it can.
     QString CannotPrintOn(const QString& printer, PrintedJobs& jobs) const;
+    // One position of the list: names the file on the bar, then loads, prints, waits for and
+    // closes it. False when the window was closed meanwhile.
+    bool PrintPosition(Position& run, qint32 i);
 
     PrintRunServices m_services;
     DefaultPrinterSwitcher m_defaultPrinter;

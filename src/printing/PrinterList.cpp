@@ -20,7 +20,7 @@ qint16 StoredPosition(const QString& value)
     const double rounded = std::nearbyint(number);
     if (rounded < std::numeric_limits<qint16>::min() ||
         rounded > std::numeric_limits<qint16>::max())
-        throw Failure(6, QStringLiteral("Overflow"));
+        throw Failure(FailureCode::Overflow, QStringLiteral("Overflow"));
     return qint16(rounded);
 }
 

@@ -6,8 +6,6 @@
 #include "joblist/AddFolder.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/QtEventPump.h"
-#include "shell/ApplicationTitle.h"
-#include "shell/ErrorReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,9 +52,7 @@ qint64 Ours(const QString& root, int* found)
     PosixFileSystem fileSystem;
     FakeDialogs dialogs;
     QtEventPump events;
-    ApplicationTitle title;
-    ErrorReport report(dialogs, title);
-    AddFolder scan(fileSystem, dialogs, events, report);
+    AddFolder scan(fileSystem, dialogs, events);
     QElapsedTimer clock;
     clock.start();
     QStringList folders{root + QLatin1Char('/')};

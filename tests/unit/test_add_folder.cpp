@@ -4,8 +4,6 @@
 #include "platform/Failure.h"
 #include "platform/TextNames.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "shell/ApplicationTitle.h"
-#include "shell/ErrorReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,8 +89,6 @@ private:
     RefusingFileSystem m_fileSystem;
     FakeDialogs m_dialogs;
     FakeEventPump m_events;
-    ApplicationTitle m_title;
-    ErrorReport m_report{m_dialogs, m_title};
 };
 
 void AddFolderTest::initTestCase()
@@ -128,7 +124,7 @@ void AddFolderTest::init()
 
 void AddFolderTest::scanGoesLevelByLevel()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QStringList folders{R()};
     scan.AddSubfolders(folders, true);
     // Hidden folders are scanned; control characters, and links (the loop), are not.
@@ -152,7 +148,7 @@ void AddFolderTest::scanGoesLevelByLevel()
 
 void AddFolderTest::scanWithoutRecursionTakesOneLevel()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QStringList folders{R(QStringLiteral("B/"))};
     scan.AddSubfolders(folders, false);
     QCOMPARE(folders, QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/B1/")),
@@ -163,7 +159,7 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
 {
     m_fileSystem.refused = {R(QStringLiteral("A/"))};
     m_fileSystem.gone = {R(QStringLiteral("B/B1/"))};
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QStringList folders{R()};
     scan.AddSubfolders(folders, true);
     QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("B/")),
@@ -180,7 +176,7 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
 
 void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QStringList folders{R()};
     scan.AddSubfolders(folders, true);
     // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
@@ -232,7 +228,7 @@ void AddFolderTest::listFolderFiles()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, names);
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QCOMPARE(scan.ListFolderFiles(R(), pattern), names);
     QCOMPARE(scan.ListFolderFiles(R().chopped(1), pattern),
              names); // without the trailing separator
@@ -250,7 +246,7 @@ void AddFolderTest::listingOrderFoldsToUpperCase()
     QTemporaryDir folder;
     for (const QString& name : names)
         Touch(folder.filePath(name));
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QCOMPARE(scan.ListFolderFiles(folder.path() + QLatin1Char('/'), QStringLiteral("*.*")),
              QStringList({QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
                           QStringLiteral("myz.ods"), QStringLiteral("my[x.ods"),
@@ -260,7 +256,7 @@ void AddFolderTest::listingOrderFoldsToUpperCase()
 
 void AddFolderTest::existenceTests()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events);
     QVERIFY(scan.IsExistingFile(R(QStringLiteral(".ro.ods"))));
     QVERIFY(scan.IsExistingFile(R(QStringLiteral(".hidden.ods"))));
     QVERIFY(scan.IsExistingFile(R(QStringLiteral("link to a.ods"))));

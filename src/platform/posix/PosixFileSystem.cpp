@@ -1,15 +1,15 @@
 #include "PosixFileSystem.h"
 
-#include "platform/TextNames.h"
-
 #include "NativePath.h"
 #include "platform/Failure.h"
+#include "platform/TextNames.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -80,6 +80,40 @@ bool PosixFileSystem::IsOpenableFile(const QString& path) const
     return ::stat(native->constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+namespace {
+
+// What a listed entry is: a folder, a regular file, a link and what it leads to. The listing's
+// own type saves a stat per entry; file systems that do not give it, and links, are asked.
+// Nothing for an entry that went away since the listing began.
+std::optional<DirectoryEntry> TypedEntry(int dirDescriptor, const dirent& item)
+{
+    const char* raw = item.d_name;
+    unsigned char type = item.d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat link {};
+        if (::fstatat(dirDescriptor, raw, &link, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        type = S_ISLNK(link.st_mode)   ? DT_LNK
+               : S_ISDIR(link.st_mode) ? DT_DIR
+               : S_ISREG(link.st_mode) ? DT_REG
+                                       : DT_UNKNOWN;
+    }
+    DirectoryEntry entry;
+    entry.isLink = type == DT_LNK;
+    if (entry.isLink) {
+        struct stat target {};
+        const bool resolved = ::fstatat(dirDescriptor, raw, &target, 0) == 0;
+        entry.isFolder = resolved && S_ISDIR(target.st_mode);
+        entry.isFile = resolved && S_ISREG(target.st_mode);
+    } else {
+        entry.isFolder = type == DT_DIR;
+        entry.isFile = type == DT_REG;
+    }
+    return entry;
+}
+
+} // namespace
+
 QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedEntries which) const
 {
     const auto native = NativePath(folder);
@@ -102,44 +136,24 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
         const char* raw = item->d_name;
         if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
             continue;
-        // The listing's own type saves a stat per entry; file systems that do not give it, and
-        // links, are asked.
-        unsigned char type = item->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat link {};
-            if (::fstatat(dirDescriptor, raw, &link, AT_SYMLINK_NOFOLLOW) != 0)
-                continue; // gone since the listing began
-            type = S_ISLNK(link.st_mode)   ? DT_LNK
-                   : S_ISDIR(link.st_mode) ? DT_DIR
-                   : S_ISREG(link.st_mode) ? DT_REG
-                                           : DT_UNKNOWN;
-        }
-        DirectoryEntry entry;
-        entry.isLink = type == DT_LNK;
-        if (entry.isLink) {
-            struct stat target {};
-            const bool resolved = ::fstatat(dirDescriptor, raw, &target, 0) == 0;
-            entry.isFolder = resolved && S_ISDIR(target.st_mode);
-            entry.isFile = resolved && S_ISREG(target.st_mode);
-        } else {
-            entry.isFolder = type == DT_DIR;
-            entry.isFile = type == DT_REG;
-        }
+        std::optional<DirectoryEntry> typed = TypedEntry(dirDescriptor, *item);
+        if (!typed)
+            continue; // gone since the listing began
+        DirectoryEntry& entry = *typed;
         if ((which == ListedEntries::Folders && !entry.isFolder) ||
             (which == ListedEntries::Files && !entry.isFile))
             continue;
 
         const QByteArray bytes(raw);
-        bool ascii = true;
-        for (char c : bytes)
-            ascii = ascii && uchar(c) < 0x80;
+        const bool ascii =
+            std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
         entry.textName = ascii || IsTextName(bytes);
         entry.name = ascii            ? QString::fromLatin1(bytes)
                      : entry.textName ? QFile::decodeName(bytes)
                                       : ShownName(bytes);
         // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
         QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : entry.name.toUpper();
-        found.push_back({std::move(folded), bytes, std::move(entry)});
+        found.push_back({std::move(folded), bytes, std::move(*typed)});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
         const int order = a.folded.compare(b.folded);

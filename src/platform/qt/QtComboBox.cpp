@@ -33,7 +33,7 @@ int QtComboBox::SelectedIndex() const
 void QtComboBox::SetSelectedIndex(int index)
 {
     if (index < -1 || index >= m_combo->count())
-        throw Failure(380, QStringLiteral("Invalid property value"));
+        throw Failure(FailureCode::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     m_combo->setCurrentIndex(index);
 }
 

@@ -16,7 +16,7 @@ using css::uno::UNO_QUERY_THROW;
 
 void ThrowNoSuchMember(const QString& member)
 {
-    throw Failure(438,
+    throw Failure(FailureCode::MemberNotFound,
                   QStringLiteral("Object doesn't support this property or method: %1").arg(member));
 }
 
