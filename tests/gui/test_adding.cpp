@@ -193,16 +193,16 @@ void AddingTest::fileChooserMakeUp()
                                                     ? QString()
                                                     : QStringLiteral(" (grey)"));
         }
-        names.sort(Qt::CaseInsensitive);
         return names;
     };
-    QTRY_COMPARE(shown(), QStringList({QStringLiteral("a.ods"), QStringLiteral("B.STC"),
-                                       QStringLiteral("sub")}));
+    // In the file model's own order: folders first.
+    QTRY_COMPARE(shown(), QStringList({QStringLiteral("sub"), QStringLiteral("a.ods"),
+                                       QStringLiteral("B.STC")}));
     // The user's choice of the other caption.
     Q_EMIT dialog->filterSelected(dialog->nameFilters().at(1));
-    QTRY_COMPARE(shown(), QStringList({QStringLiteral("a.ods"), QStringLiteral("B.STC"),
-                                       QStringLiteral("c.txt"), QStringLiteral("d.ods.bak"),
-                                       QStringLiteral("no dot"), QStringLiteral("sub")}));
+    QTRY_COMPARE(shown(), QStringList({QStringLiteral("sub"), QStringLiteral("a.ods"),
+                                       QStringLiteral("B.STC"), QStringLiteral("c.txt"),
+                                       QStringLiteral("d.ods.bak"), QStringLiteral("no dot")}));
 }
 
 void AddingTest::answerLength_data()

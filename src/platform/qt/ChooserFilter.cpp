@@ -33,6 +33,12 @@ void ChooserFilter::setSourceModel(QAbstractItemModel* model)
     QSortFilterProxyModel::setSourceModel(model);
 }
 
+void ChooserFilter::sort(int column, Qt::SortOrder order)
+{
+    if (sourceModel())
+        sourceModel()->sort(column, order);
+}
+
 bool ChooserFilter::IsFolder(const QModelIndex& sourceIndex) const
 {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());

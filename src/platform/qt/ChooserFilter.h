@@ -21,6 +21,8 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     void setSourceModel(QAbstractItemModel* model) override;
+    // Sorting is the file model's own (folders first, numbers by value): rows keep its order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
