@@ -50,24 +50,31 @@ inline ObjectRef MakeProperty(const ObjectRef& manager, const QString& name, con
     return property;
 }
 
+// Loads a document in the office with one load property; "private:factory/scalc" makes a new
+// spreadsheet.
+inline ObjectRef LoadDocument(const ObjectRef& manager, const QString& url, const QString& property,
+                              const Variant& value)
+{
+    const ObjectRef desktop = manager
+                                  ->Call(QStringLiteral("createInstance"),
+                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
+                                  .ToObject();
+    return desktop
+        ->Call(
+            QStringLiteral("loadComponentFromURL"),
+            {Text(url), Text(QStringLiteral("_blank")), Variant::FromInt32(0),
+             Variant::FromVariants({Variant::FromObject(MakeProperty(manager, property, value))})})
+        .ToObject();
+}
+
 // Makes a real one-sheet spreadsheet through the office: cell A1 holds the marker text.
 inline void MakeSpreadsheet(Automation& automation, const QString& path, const QString& marker,
                             const SpreadsheetOptions& options = {})
 {
     const ObjectRef manager =
         automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
-    const ObjectRef desktop = manager
-                                  ->Call(QStringLiteral("createInstance"),
-                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
-                                  .ToObject();
-    const ObjectRef hidden =
-        MakeProperty(manager, QStringLiteral("Hidden"), Variant::FromBool(true));
-    const ObjectRef document =
-        desktop
-            ->Call(QStringLiteral("loadComponentFromURL"),
-                   {Text(QStringLiteral("private:factory/scalc")), Text(QStringLiteral("_blank")),
-                    Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
-            .ToObject();
+    const ObjectRef document = LoadDocument(manager, QStringLiteral("private:factory/scalc"),
+                                            QStringLiteral("Hidden"), Variant::FromBool(true));
     CellA1(document)->Call(QStringLiteral("setString"), {Text(marker)});
     const ObjectRef sheets = document->Call(QStringLiteral("getSheets"), {}).ToObject();
     for (int number = 2; number <= options.sheets; ++number) {
@@ -110,18 +117,8 @@ inline bool MakeVbaWorkbook(Automation& automation, const QString& path, const Q
 {
     const ObjectRef manager =
         automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
-    const ObjectRef desktop = manager
-                                  ->Call(QStringLiteral("createInstance"),
-                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
-                                  .ToObject();
-    const ObjectRef hidden =
-        MakeProperty(manager, QStringLiteral("Hidden"), Variant::FromBool(true));
-    const ObjectRef document =
-        desktop
-            ->Call(QStringLiteral("loadComponentFromURL"),
-                   {Text(QStringLiteral("private:factory/scalc")), Text(QStringLiteral("_blank")),
-                    Variant::FromInt32(0), Variant::FromVariants({Variant::FromObject(hidden)})})
-            .ToObject();
+    const ObjectRef document = LoadDocument(manager, QStringLiteral("private:factory/scalc"),
+                                            QStringLiteral("Hidden"), Variant::FromBool(true));
     CellA1(document)->Call(QStringLiteral("setString"), {Text(marker)});
     const QString module = QStringLiteral("ThisWorkbook");
     const ObjectRef libraries = document->Get(QStringLiteral("BasicLibraries")).ToObject();

@@ -50,27 +50,35 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 // a spreadsheet can: a linked image, a linked object, an external cell reference, a web service
 // call, a sheet link and an area link. Its own first cell holds the marker; the linked cells
 // hold cached values.
-// A flat ODF workbook (from the test data) whose Basic macro, bound to the document's loading,
-// writes the marker file.
-QByteArray BasicMacroWorkbook(const QString& markerFile, const QString& marker)
+// A file of the test data with each placeholder replaced, in the order given (a placeholder
+// that starts another one comes first).
+QByteArray TestData(const QString& name, const QList<std::pair<QString, QString>>& replacements)
 {
-    QFile file(QFINDTESTDATA("data/basic-macro.fods"));
+    QFile file(QFINDTESTDATA(QStringLiteral("data/") + name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("MARKERFILE"), markerFile)
-        .replace(QStringLiteral("MARKER"), marker);
+    for (const auto& [placeholder, value] : replacements)
+        text.replace(placeholder, value);
     return text.toUtf8();
 }
 
+// A flat ODF workbook whose Basic macro, bound to the document's loading (and more), writes the
+// marker file.
+QByteArray BasicMacroWorkbook(const QString& markerFile, const QString& marker)
+{
+    return TestData(QStringLiteral("basic-macro.fods"), {{QStringLiteral("MARKERFILE"), markerFile},
+                                                         {QStringLiteral("MARKER"), marker}});
+}
+
+// A flat ODF workbook whose content points at the given host in every way a spreadsheet can:
+// a linked image, a linked object, an external cell reference, a web service call, a sheet
+// link and an area link. Its own first cell holds the marker; the linked cells hold cached
+// values.
 QByteArray LinkedWorkbook(const QString& base, const QString& marker)
 {
-    QFile file(QFINDTESTDATA("data/linked.fods"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("BASE"), base).replace(QStringLiteral("MARKER"), marker);
-    return text.toUtf8();
+    return TestData(QStringLiteral("linked.fods"),
+                    {{QStringLiteral("BASE"), base}, {QStringLiteral("MARKER"), marker}});
 }
 
 } // namespace
@@ -116,6 +124,9 @@ private:
     // had the given number of jobs before the run): the office hands a job over when the
     // document closes, after its wait.
     void WhenFirstFileIsOut(int before, std::function<void()> action);
+    // Prints the one file on Beta through the window: the run ends with "Done." alone and one
+    // more job reaches Beta, whose text comes back.
+    void PrintOnBeta(const QString& path, QString& text);
 
     std::optional<CupsHarness> m_cups;
     QTemporaryDir m_files;
@@ -233,6 +244,17 @@ void PrintTest::WhenFirstFileIsOut(int before, std::function<void()> action)
             action();
         }
     };
+}
+
+void PrintTest::PrintOnBeta(const QString& path, QString& text)
+{
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({path});
+    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+    text = JobTexts(QStringLiteral("Beta")).last();
 }
 
 QStringList PrintTest::MessageTexts() const
@@ -440,13 +462,10 @@ void PrintTest::wholeWorkbookPrints()
 {
     const QString path = m_files.filePath(QStringLiteral("Workbook.ods"));
     MakeSpreadsheet(*m_automation, path, QStringLiteral("MARKER-BOOK"), {.sheets = 5});
-    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
-    OpenWindow();
-    ChoosePrinter(QStringLiteral("Beta"));
-    Print({path});
-    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
-    const QString text = JobTexts(QStringLiteral("Beta")).last();
+    QString text;
+    PrintOnBeta(path, text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(text.contains(QStringLiteral("MARKER-BOOK")), qPrintable(text));
     for (int sheet = 2; sheet <= 5; ++sheet)
         QVERIFY2(text.contains(QStringLiteral("MARKER-BOOK-SHEET-%1").arg(sheet)),
@@ -490,15 +509,12 @@ void PrintTest::linksInAFileReachNoHost()
     QVERIFY(
         WriteBytes(path, LinkedWorkbook(QStringLiteral("http://127.0.0.1:%1").arg(listener.Port()),
                                         QStringLiteral("MARKER-LINKED"))));
-    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
-    OpenWindow();
-    ChoosePrinter(QStringLiteral("Beta"));
     // The real wait after the print request, so that anything the office fetches late is seen.
     m_sleeper.onSleep = [](int) { QTest::qWait(5000); };
-    Print({path});
-    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
-    const QString text = JobTexts(QStringLiteral("Beta")).last();
+    QString text;
+    PrintOnBeta(path, text);
+    if (QTest::currentTestFailed())
+        return;
     for (const char* expected : {"MARKER-LINKED", "CACHED-REFERENCE", "CACHED-SHEET"})
         QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
     QVERIFY2(listener.Requests().isEmpty(),
@@ -550,34 +566,20 @@ void PrintTest::documentMacrosNeverRun()
     });
     SetOfficeSetting(*m_automation, scripting, QStringLiteral("MacroSecurityLevel"),
                      Variant::FromInt32(0));
-    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
-    OpenWindow();
-    ChoosePrinter(QStringLiteral("Beta"));
-    Print({path});
-    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
-    const QString text = JobTexts(QStringLiteral("Beta")).last();
+    QString text;
+    PrintOnBeta(path, text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(text.contains(marker), qPrintable(text));
     QVERIFY(!QFile::exists(ran));
 
     // The program's office refuses macros outright: not even a visible load that asks for every
     // macro to run without a warning runs one.
-    const ObjectRef manager =
-        m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
-    const ObjectRef desktop = manager
-                                  ->Call(QStringLiteral("createInstance"),
-                                         {Text(QStringLiteral("com.sun.star.frame.Desktop"))})
-                                  .ToObject();
     constexpr qint16 alwaysExecuteNoWarn = 4;
     const ObjectRef document =
-        desktop
-            ->Call(QStringLiteral("loadComponentFromURL"),
-                   {Text(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)),
-                    Text(QStringLiteral("_blank")), Variant::FromInt32(0),
-                    Variant::FromVariants({Variant::FromObject(
-                        MakeProperty(manager, QStringLiteral("MacroExecutionMode"),
-                                     Variant::FromInt16(alwaysExecuteNoWarn)))})})
-            .ToObject();
+        LoadDocument(m_automation->CreateObject(QStringLiteral("com.sun.star.ServiceManager")),
+                     QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded),
+                     QStringLiteral("MacroExecutionMode"), Variant::FromInt16(alwaysExecuteNoWarn));
     QVERIFY(document);
     document->Call(QStringLiteral("close"), {Variant::FromBool(true)});
     QVERIFY(!QFile::exists(ran));

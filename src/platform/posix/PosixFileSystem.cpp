@@ -153,7 +153,7 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
                                       : ShownName(bytes);
         // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
         QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : entry.name.toUpper();
-        found.push_back({std::move(folded), bytes, std::move(*typed)});
+        found.push_back({std::move(folded), bytes, std::move(entry)});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
         const int order = a.folded.compare(b.folded);
