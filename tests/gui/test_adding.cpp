@@ -179,17 +179,17 @@ void AddingTest::fileChooserMakeUp()
                           QStringLiteral("All Files (*.*)")}));
     QCOMPARE(dialog->selectedNameFilter(), dialog->nameFilters().first());
 
-    auto* files = dialog->proxyModel();
-    QVERIFY(files);
-    auto* model = qobject_cast<QFileSystemModel*>(files->sourceModel());
+    // The chooser's own file model, with no proxy between it and the chooser's views.
+    QVERIFY(!dialog->proxyModel());
+    auto* model = dialog->findChild<QFileSystemModel*>();
     QVERIFY(model);
     dialog->setDirectory(folder.path());
     const auto shown = [&] {
-        const QModelIndex root = files->mapFromSource(model->index(folder.path()));
+        const QModelIndex root = model->index(folder.path());
         QStringList names;
-        for (int row = 0; row < files->rowCount(root); ++row) {
-            const QModelIndex index = files->index(row, 0, root);
-            names << index.data().toString() + (files->flags(index) & Qt::ItemIsEnabled
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex index = model->index(row, 0, root);
+            names << index.data().toString() + (model->flags(index) & Qt::ItemIsEnabled
                                                     ? QString()
                                                     : QStringLiteral(" (grey)"));
         }

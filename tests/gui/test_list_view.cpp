@@ -3,6 +3,7 @@
 #include "platform/qt/QtListView.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void outOfRangeFails();
     void containsEntryIsExactAndCaseSensitive();
     void selectionFollowsSelectEntry();
+    void selectingDoesNotScroll();
     void hitTestFindsRowsAndNothingBelow();
     void hitTestNamesOnlyRowsInSight();
 
@@ -180,6 +182,30 @@ void ListViewTest::selectionFollowsSelectEntry()
     m_list->SelectEntry(1);
     QCOMPARE(m_list->SelectedIndex(), std::optional<qint32>(1));
     QCOMPARE(m_widget->selectedItems().size(), 1);
+}
+
+// Selecting and scrolling are two operations: selecting a row out of sight leaves the view where
+// it is, and only EnsureEntryVisible brings the row into sight.
+void ListViewTest::selectingDoesNotScroll()
+{
+    QStringList texts;
+    for (int i = 1; i <= 40; ++i)
+        texts << QStringLiteral("/d/file %1.ods").arg(i);
+    Fill(texts);
+    const int top = m_widget->verticalScrollBar()->value();
+    m_list->SelectEntry(30);
+    QCOMPARE(m_list->SelectedIndex(), std::optional<qint32>(30));
+    QCOMPARE(m_widget->verticalScrollBar()->value(), top);
+    m_list->EnsureEntryVisible(30);
+    QVERIFY(m_widget->verticalScrollBar()->value() > top);
+    // The keyboard still moves the view with the selection.
+    const int shown = m_widget->verticalScrollBar()->value();
+    m_list->SelectEntry(1);
+    QCOMPARE(m_widget->verticalScrollBar()->value(), shown);
+    m_widget->setFocus();
+    QTest::keyClick(m_widget.get(), Qt::Key_End);
+    QCOMPARE(m_list->SelectedIndex(), std::optional<qint32>(40));
+    QCOMPARE(m_widget->verticalScrollBar()->value(), m_widget->verticalScrollBar()->maximum());
 }
 
 void ListViewTest::hitTestFindsRowsAndNothingBelow()

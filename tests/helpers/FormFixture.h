@@ -32,6 +32,8 @@ struct FormFixture {
     FakeJournal journal;
     FakeSleeper sleeper;
     FakePointerPosition pointer;
+    // The pointer the window reads: the fake, unless a test gives the real one.
+    PointerPosition* pointerInUse = nullptr;
     QTemporaryDir programFolder;
     std::unique_ptr<MainWindow> form;
 
@@ -44,9 +46,9 @@ struct FormFixture {
 
     MainWindow& Open()
     {
-        form = std::make_unique<MainWindow>(
-            MainWindowServices{settings, dialogs, fileSystem, desktop, events, automation, printers,
-                               journal, sleeper, pointer, programFolder.path()});
+        form = std::make_unique<MainWindow>(MainWindowServices{
+            settings, dialogs, fileSystem, desktop, events, automation, printers, journal, sleeper,
+            pointerInUse ? *pointerInUse : pointer, programFolder.path()});
         form->StartUp();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))

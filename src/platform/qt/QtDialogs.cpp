@@ -1,11 +1,10 @@
 #include "QtDialogs.h"
 
-#include "ChooserFilter.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -68,7 +67,10 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
     dialog->setWindowModality(Qt::ApplicationModal);
 
     // The captions as the program gives them; what the files are filtered by is the program's
-    // own patterns for the caption chosen.
+    // own patterns for the caption chosen, set on the chooser's own file model once the chooser
+    // has set what it reads from the caption (blanks between patterns, "*.*" as "names with a
+    // dot"). The model stays the chooser's own: behind a proxy model, Qt's selection of typed
+    // names mixes up the two models' rows and drops or reorders what the user typed.
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList captions;
     QStringList patterns;
@@ -76,16 +78,24 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
         captions << parts.at(i);
         patterns << parts.at(i + 1);
     }
-    auto* files = new ChooserFilter(dialog.get());
-    dialog->setProxyModel(files);
     dialog->setNameFilters(captions);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    if (!files)
+        return dialog;
+    files->setNameFilterDisables(false); // files of other kinds are not shown
+    const auto usePatterns = [files](const QString& list) {
+        QStringList wildcards;
+        for (const QString& pattern : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            wildcards << (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
+        files->setNameFilters(wildcards);
+    };
     QObject::connect(dialog.get(), &QFileDialog::filterSelected, files,
-                     [files, captions, patterns](const QString& caption) {
-                         files->SetPatterns(patterns.value(captions.indexOf(caption)));
+                     [usePatterns, captions, patterns](const QString& caption) {
+                         usePatterns(patterns.value(captions.indexOf(caption)));
                      });
     if (!captions.isEmpty()) {
         dialog->selectNameFilter(captions.first());
-        files->SetPatterns(patterns.first());
+        usePatterns(patterns.first());
     }
     return dialog;
 }

@@ -113,7 +113,13 @@ std::optional<qint32> QtListView::SelectedIndex() const
 void QtListView::SelectEntry(qint32 position)
 {
     QTreeWidgetItem* item = ItemAt(position);
+    // Selecting does not scroll (EnsureEntryVisible does): the view would bring its current
+    // row into sight, and a carried entry would then run on under a still pointer. Keys and
+    // clicks still scroll as the view does.
+    const bool autoScroll = m_view->hasAutoScroll();
+    m_view->setAutoScroll(false);
     m_view->setCurrentItem(item);
+    m_view->setAutoScroll(autoScroll);
     item->setSelected(true);
 }
 
