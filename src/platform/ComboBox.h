@@ -21,7 +21,8 @@ public:
     virtual void SetSelectedIndex(int index) = 0;
     // The chosen name, or empty.
     virtual QString Text() const = 0;
-    // Chooses the entry with that name, if any, without running the click handler.
+    // Chooses the entry with that name, if any; the list's click handler runs when the choice
+    // changes. A name not in the list changes nothing.
     virtual void SetText(const QString& text) = 0;
 };
 

@@ -26,8 +26,12 @@ public:
     QString Text() const override { return selected < 0 ? QString() : items.at(selected); }
     void SetText(const QString& text) override
     {
-        if (items.contains(text))
-            selected = int(items.indexOf(text));
+        if (!items.contains(text) || items.indexOf(text) == selected)
+            return;
+        selected = int(items.indexOf(text));
+        ++clicks;
+        if (onClick)
+            onClick();
     }
 
     QStringList items;

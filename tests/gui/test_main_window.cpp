@@ -40,6 +40,7 @@ private Q_SLOTS:
     void jobListPrepared();
     void tabOrderAndInitialFocus();
     void startsWithoutReports();
+    void firstStartStoresTheDefaultsPosition();
 
     void handOverButtonsArrowElsewhere();
     void arrowOverButtonsWithoutHandFile();
@@ -244,6 +245,26 @@ void MainWindowTest::startsWithoutReports()
     Start(ShippedHandCursor());
     QVERIFY(m_dialogs.messages.isEmpty());
     QVERIFY(m_form->HasHandCursor());
+}
+
+// The default printer chosen by name at a first start is a choice like the user's: its position
+// is stored, so the next start shows that printer whatever the default is by then.
+void MainWindowTest::firstStartStoresTheDefaultsPosition()
+{
+    m_settings.values.clear();
+    m_printers.installed = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                            QStringLiteral("Gamma")};
+    m_printers.defaultPrinter = QStringLiteral("Beta");
+    Start(NoFile);
+    QCOMPARE(Control<QComboBox>("Combo1")->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(m_settings.values.value(QStringLiteral("Combo1"), QStringLiteral("<missing>")),
+             QStringLiteral("1"));
+
+    m_form.reset();
+    m_printers.defaultPrinter = QStringLiteral("Gamma");
+    Start(NoFile);
+    QCOMPARE(Control<QComboBox>("Combo1")->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(m_dialogs.messages.size(), 0);
 }
 
 void MainWindowTest::handOverButtonsArrowElsewhere()

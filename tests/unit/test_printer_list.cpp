@@ -35,9 +35,11 @@ void PrinterListTest::loadPrinterList_data()
     const QStringList three{QStringLiteral("Alpha"), QStringLiteral("Beta"),
                             QStringLiteral("Gamma")};
     const QString missing = QStringLiteral("<missing>");
-    QTest::newRow("no key: the default by name") << three << missing << 1 << false << missing;
+    // Choosing the default by name is a choice like any other: its position is stored.
+    QTest::newRow("no key: the default by name")
+        << three << missing << 1 << false << QStringLiteral("1");
     QTest::newRow("empty value: the default by name")
-        << three << QString() << 1 << false << QString();
+        << three << QString() << 1 << false << QStringLiteral("1");
     QTest::newRow("key 2, three printers")
         << three << QStringLiteral("2") << 2 << false << QStringLiteral("2");
     QTest::newRow("key 2, two printers")

@@ -44,7 +44,8 @@ QString QtComboBox::Text() const
 
 void QtComboBox::SetText(const QString& text)
 {
-    const QSignalBlocker quiet(m_combo);
+    // Choosing by name is a change of choice like any other: the click handler runs, so the
+    // position chosen at a first start is stored too.
     const int index = m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         m_combo->setCurrentIndex(index);
