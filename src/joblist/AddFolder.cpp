@@ -4,6 +4,8 @@
 #include "platform/EventPump.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -74,10 +76,12 @@ QString CollapseDoubledSeparators(const QString& path)
     return Separator + CollapsePairs(path.mid(first));
 }
 
-AddFolder::AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events)
+AddFolder::AddFolder(const FileSystem& fileSystem, Dialogs& dialogs, EventPump& events,
+                     ErrorReport& report)
     : m_fileSystem(fileSystem)
     , m_dialogs(dialogs)
     , m_events(events)
+    , m_report(report)
 {
 }
 
@@ -189,11 +193,15 @@ bool AddFolder::Yield()
 
 bool AddFolder::ExcludedFolder(const QString& folder) const
 {
+    return ExcludedByAttributes(folder, FolderAttributes(folder));
+}
+
+bool AddFolder::ExcludedByAttributes(const QString& folder, std::optional<quint32> attributes) const
+{
     // A hidden system folder, link or not; the root is always looked into. Nothing here ever
     // carries the system bit, so this holds for no folder, as the rule means it to.
     if (IsRoot(folder))
         return false;
-    const auto attributes = FolderAttributes(folder);
     constexpr quint32 HiddenSystemFolder =
         FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
     return attributes && (*attributes == HiddenSystemFolder ||
@@ -207,21 +215,32 @@ void AddFolder::AddSubfolders(QStringList& folders, bool recurse)
         if (--m_scanDepth == 0)
             m_scanAttributes.clear();
     });
+    // Steps:
+    //   104       a new-folder list
+    //   106-148   each folder: 108 a folder?, 110 path too long?, 114 yield, 116 hidden system
+    //             folder?, 118-136 its subfolders to the new list; 138-148 the listing rule
+    //   150       the next level, when recursing
+    //   152-160   each new folder: 154 a folder?, 156 yield, 158 hidden system folder?, 160 taken
+    // The trap reports what fails until the first listing of this level is under way, and again
+    // from 150 on; in between the listing rule holds, which reports nothing.
+    Trap trap(m_report, Tags::AddSubfolders());
     QStringList newFolders; // 104
 
     // The list loses entries while it is walked; the walk goes over the entries it had.
     const QStringList walk = folders;
+    bool listing = false;
     for (const QString& d : walk) {
         if (!IsFolder(d)) // 108
             continue;
         if (QFile::encodeName(d).size() >= PathLimit) // 110
             continue;
-        if (!ListSubfolders(d, folders, newFolders))
+        if (!ListSubfolders(d, folders, newFolders, listing ? nullptr : &trap))
             return;
+        listing = true;
     }
 
     if (recurse && !newFolders.isEmpty()) // 150
-        AddSubfolders(newFolders, true);
+        trap.Run(150, [&] { AddSubfolders(newFolders, true); });
     if (m_events.ProgramEnding())
         return;
     for (const QString& n : std::as_const(newFolders)) { // 152
@@ -229,20 +248,40 @@ void AddFolder::AddSubfolders(QStringList& folders, bool recurse)
             continue;
         if (!Yield()) // 156
             return;
-        if (!ExcludedFolder(n)) // 158
-            folders.append(n);  // 160
+        if (trap.Test(158, [&] { return !ExcludedFolder(n); }))
+            trap.Run(160, [&] { folders.append(n); });
     }
 }
 
-bool AddFolder::ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders)
+bool AddFolder::ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders,
+                               Trap* beforeListing)
 {
+    if (beforeListing) {
+        // The level's first folder: what fails on the way to its listing is reported. Read
+        // afresh, for the folder may have gone while the window had its turn.
+        if (!Yield()) // 114
+            return false;
+        bool excluded = true;
+        beforeListing->Run(116, [&] {
+            const auto attributes = m_fileSystem.Attributes(d);
+            m_scanAttributes.insert(d, attributes);
+            if (!attributes)
+                throw Failure(FailureCode::PathNotFound, QStringLiteral("Path not found"));
+            excluded = ExcludedByAttributes(d, attributes);
+        });
+        // A test that failed takes its branch: the folder is not listed.
+        if (excluded)
+            return true;
+    }
     // The listing rule: whatever fails while this folder is listed ends the work on it; a
     // refused or vanished folder also leaves the list. No message either way.
     try {
-        if (!Yield()) // 114
-            return false;
-        if (ExcludedFolder(d)) // 116
-            return true;
+        if (!beforeListing) {
+            if (!Yield()) // 114
+                return false;
+            if (ExcludedFolder(d)) // 116
+                return true;
+        }
         const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::Folders);
         for (const DirectoryEntry& sub : entries) { // 118
             if (!Yield())                           // 120

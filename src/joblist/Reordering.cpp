@@ -71,8 +71,11 @@ void Reordering::MoveSelected(int step, const QString& tag)
 
 void Reordering::ClearList()
 {
-    if (!Busy()) // 100
-        m_services.list.ClearEntries();
+    Trap trap(m_services.report, Tags::PushButton6Click());
+    trap.Run(100, [&] {
+        if (!Busy())
+            m_services.list.ClearEntries();
+    });
 }
 
 void Reordering::RemoveSelected()

@@ -94,8 +94,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,
                            m_services.programFolder});
 
-    m_addFolder =
-        std::make_unique<AddFolder>(m_services.fileSystem, m_services.dialogs, m_services.events);
+    m_addFolder = std::make_unique<AddFolder>(m_services.fileSystem, m_services.dialogs,
+                                              m_services.events, m_report);
     m_addFiles = std::make_unique<AddFiles>(*m_list, m_services.dialogs, m_report, m_title);
     m_addAllFiles = std::make_unique<AddAllFiles>(
         AddAllFilesServices{*m_list, m_settings, m_services.dialogs, *m_cursor, *m_addFolder,

@@ -6,6 +6,8 @@
 #include "joblist/AddFolder.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/QtEventPump.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,7 +54,9 @@ qint64 Ours(const QString& root, int* found)
     PosixFileSystem fileSystem;
     FakeDialogs dialogs;
     QtEventPump events;
-    AddFolder scan(fileSystem, dialogs, events);
+    ApplicationTitle title;
+    ErrorReport report(dialogs, title);
+    AddFolder scan(fileSystem, dialogs, events, report);
     QElapsedTimer clock;
     clock.start();
     QStringList folders{root + QLatin1Char('/')};

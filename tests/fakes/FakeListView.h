@@ -36,6 +36,8 @@ public:
     }
     void ClearEntries() override
     {
+        if (refuseClear)
+            throw Failure(FailureCode::Unexpected, QStringLiteral("The list cannot be cleared"));
         entries.clear();
         keys.clear();
         selected = 0;
@@ -89,6 +91,7 @@ public:
     qint32 visible = 0;
     int columns = 0;
     int focusCount = 0;
+    bool refuseClear = false;
 
 private:
     // Tests may fill entries directly; those get keys on first use.

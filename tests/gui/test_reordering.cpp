@@ -1,6 +1,11 @@
+#include "fakes/FakeListView.h"
+#include "fakes/FakeWindowCursor.h"
 #include "helpers/FormFixture.h"
+#include "joblist/Reordering.h"
 #include "platform/ListView.h"
 #include "platform/WindowCursor.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -22,6 +27,7 @@ private Q_SLOTS:
     void moveButtons();
     void moveOnEmptyListLeavesFocus();
     void clearList();
+    void clearListHasItsTrap();
     void deleteKey_data();
     void deleteKey();
     void doubleClickRemovesSelected();
@@ -157,6 +163,26 @@ void ReorderingTest::clearList()
     QTest::mouseClick(m_fixture->Control<QPushButton>("PushButton6"), Qt::LeftButton);
     QCOMPARE(List().EntryCount(), 0);
     QVERIFY(m_fixture->dialogs.messages.isEmpty());
+}
+
+// "Clear List" reports what fails in it with its own tag and statement, and ends.
+void ReorderingTest::clearListHasItsTrap()
+{
+    FakeListView list;
+    list.entries = {QStringLiteral("P"), QStringLiteral("Q")};
+    list.refuseClear = true;
+    FakeWindowCursor cursor;
+    FakeDialogs dialogs;
+    ApplicationTitle title;
+    ErrorReport report(dialogs, title);
+    Reordering reordering(ReorderingServices{list, cursor, m_fixture->fileSystem,
+                                             m_fixture->pointer, report, QString()});
+    reordering.ClearList();
+    QCOMPARE(dialogs.Lines(), QStringList{QStringLiteral("100")});
+    QCOMPARE(dialogs.messages.first().text,
+             ErrorReport::ErrorText(QStringLiteral("in Morvath2021/08/31.Form1.PushButton6_Click "),
+                                    QStringLiteral("The list cannot be cleared"), 100));
+    QCOMPARE(list.entries.size(), 2);
 }
 
 void ReorderingTest::deleteKey_data()

@@ -4,6 +4,8 @@
 #include "platform/Failure.h"
 #include "platform/TextNames.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,10 +67,13 @@ private Q_SLOTS:
     void scanGoesLevelByLevel();
     void scanWithoutRecursionTakesOneLevel();
     void refusedAndVanishedFoldersLeaveTheList();
+    void folderGoneBeforeItsListingIsReported();
     void scanYieldsAndStopsWhenTheWindowCloses();
     void listFolderFiles_data();
     void listFolderFiles();
     void listingOrderFoldsToUpperCase();
+    void listingOrderFoldsEachCharacterOnItsOwn_data();
+    void listingOrderFoldsEachCharacterOnItsOwn();
     void existenceTests();
     void wildcard_data();
     void wildcard();
@@ -89,6 +94,8 @@ private:
     RefusingFileSystem m_fileSystem;
     FakeDialogs m_dialogs;
     FakeEventPump m_events;
+    ApplicationTitle m_title;
+    ErrorReport m_report{m_dialogs, m_title};
 };
 
 void AddFolderTest::initTestCase()
@@ -124,7 +131,7 @@ void AddFolderTest::init()
 
 void AddFolderTest::scanGoesLevelByLevel()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R()};
     scan.AddSubfolders(folders, true);
     // Hidden folders are scanned; control characters, and links (the loop), are not.
@@ -134,21 +141,22 @@ void AddFolderTest::scanGoesLevelByLevel()
                                    R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
     QVERIFY(m_dialogs.messages.isEmpty());
     // Each folder's attributes are read once in a scan, though the scan asks about each folder
-    // at its parent's level and again at its own.
+    // at its parent's level and again at its own; only the first folder of each of the three
+    // levels is read again just before its listing, where a folder gone is reported.
     QStringList reads = m_fileSystem.attributeReads;
     reads.removeDuplicates();
-    QCOMPARE(m_fileSystem.attributeReads.size(), reads.size());
+    QCOMPARE(m_fileSystem.attributeReads.size(), reads.size() + 3);
     // A new scan reads them afresh.
     m_fileSystem.attributeReads.clear();
     QStringList again{R()};
     scan.AddSubfolders(again, true);
     QCOMPARE(again, folders);
-    QCOMPARE(m_fileSystem.attributeReads.size(), reads.size());
+    QCOMPARE(m_fileSystem.attributeReads.size(), reads.size() + 3);
 }
 
 void AddFolderTest::scanWithoutRecursionTakesOneLevel()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R(QStringLiteral("B/"))};
     scan.AddSubfolders(folders, false);
     QCOMPARE(folders, QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/B1/")),
@@ -159,7 +167,7 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
 {
     m_fileSystem.refused = {R(QStringLiteral("A/"))};
     m_fileSystem.gone = {R(QStringLiteral("B/B1/"))};
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R()};
     scan.AddSubfolders(folders, true);
     QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("B/")),
@@ -174,9 +182,37 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
     QVERIFY(alone.isEmpty());
 }
 
+// The scan has its error trap: a level's first folder that is gone when its listing is about to
+// begin is reported at 116 and left unlisted, and the scan goes on with its siblings. A folder
+// that goes later, while the listing rule holds, is dropped without a word.
+void AddFolderTest::folderGoneBeforeItsListingIsReported()
+{
+    QTemporaryDir tree;
+    for (const char* name : {"T/A/A1/x.ods", "T/B/B1/y.ods", "T/C/z.ods"})
+        Touch(tree.filePath(QString::fromLatin1(name)));
+    const QString t = tree.filePath(QStringLiteral("T/"));
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    // The second level's first folder, A, is deleted while the window has its turn before A is
+    // listed (yields: T, then its three subfolder entries, then A); C, a later folder, goes too.
+    m_events.onYield = [&](int yield) {
+        if (yield == 5) {
+            QDir(t + QStringLiteral("A")).removeRecursively();
+            QDir(t + QStringLiteral("C")).removeRecursively();
+        }
+    };
+    QStringList folders{t};
+    scan.AddSubfolders(folders, true);
+    QCOMPARE(folders, QStringList({t, t + QStringLiteral("B/"), t + QStringLiteral("B/B1/")}));
+    QCOMPARE(m_dialogs.Lines(), QStringList{QStringLiteral("116")});
+    QCOMPARE(m_dialogs.messages.first().text,
+             ErrorReport::ErrorText(
+                 QStringLiteral("in BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 "),
+                 QStringLiteral("Path not found"), 116));
+}
+
 void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QStringList folders{R()};
     scan.AddSubfolders(folders, true);
     // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
@@ -228,7 +264,7 @@ void AddFolderTest::listFolderFiles()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, names);
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QCOMPARE(scan.ListFolderFiles(R(), pattern), names);
     QCOMPARE(scan.ListFolderFiles(R().chopped(1), pattern),
              names); // without the trailing separator
@@ -246,7 +282,7 @@ void AddFolderTest::listingOrderFoldsToUpperCase()
     QTemporaryDir folder;
     for (const QString& name : names)
         Touch(folder.filePath(name));
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QCOMPARE(scan.ListFolderFiles(folder.path() + QLatin1Char('/'), QStringLiteral("*.*")),
              QStringList({QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
                           QStringLiteral("myz.ods"), QStringLiteral("my[x.ods"),
@@ -254,9 +290,36 @@ void AddFolderTest::listingOrderFoldsToUpperCase()
                           QStringLiteral("my`x.ods")}));
 }
 
+// Each character folds to one character (the simple mapping): "ß" stays itself and sorts after
+// every ASCII letter, where a full upper-casing ("SS") would put "straße" before "strast".
+void AddFolderTest::listingOrderFoldsEachCharacterOnItsOwn_data()
+{
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("sharp s after t")
+        << QStringList{QStringLiteral("strast.ods"), QStringLiteral("straße.ods")};
+    QTest::newRow("sharp s, upper and lower")
+        << QStringList{QStringLiteral("Mast.ods"), QStringLiteral("Maße.ods")};
+    QTest::newRow("fi ligature after every letter")
+        << QStringList{QStringLiteral("fjord.ods"), QStringLiteral("\u00e9t\u00e9.ods"),
+                       QStringLiteral("\ufb01le.ods")};
+    QTest::newRow("accented letters fold one to one")
+        << QStringList{QStringLiteral("\u00e9a.ods"), QStringLiteral("\u00c9b.ods"),
+                       QStringLiteral("\u00e9c.ods")};
+}
+
+void AddFolderTest::listingOrderFoldsEachCharacterOnItsOwn()
+{
+    QFETCH(QStringList, sorted);
+    QTemporaryDir folder;
+    for (auto name = sorted.crbegin(); name != sorted.crend(); ++name)
+        Touch(folder.filePath(*name));
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    QCOMPARE(scan.ListFolderFiles(folder.path() + QLatin1Char('/'), QStringLiteral("*.*")), sorted);
+}
+
 void AddFolderTest::existenceTests()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events);
+    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
     QVERIFY(scan.IsExistingFile(R(QStringLiteral(".ro.ods"))));
     QVERIFY(scan.IsExistingFile(R(QStringLiteral(".hidden.ods"))));
     QVERIFY(scan.IsExistingFile(R(QStringLiteral("link to a.ods"))));

@@ -20,6 +20,15 @@ namespace dravenholt {
 
 namespace {
 
+// The simple case mapping, unit by unit: the folded name is as long as the name.
+QString SimpleUpperCase(const QString& name)
+{
+    QString folded(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        folded[i] = name.at(i).toUpper();
+    return folded;
+}
+
 bool IsHiddenName(const QString& path)
 {
     const qsizetype slash =
@@ -152,7 +161,8 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
                      : entry.textName ? QFile::decodeName(bytes)
                                       : ShownName(bytes);
         // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
-        QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : entry.name.toUpper();
+        // Each UTF-16 unit on its own, one to one: "ß" stays "ß", never "SS".
+        QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : SimpleUpperCase(entry.name);
         found.push_back({std::move(folded), bytes, std::move(entry)});
     }
     std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
