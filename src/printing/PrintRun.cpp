@@ -58,13 +58,15 @@ void PrintRun::StartPrinting()
         previousDefault = m_defaultPrinter.ReadDefault(s.report);
     });
     // The chosen printer becomes the print target of every file, and the default meanwhile.
-    // When it cannot, nothing prints elsewhere and the default stays as it is.
+    // With none chosen, the files go to the default printer, which stays as it is. When the
+    // target cannot take them, nothing prints elsewhere and the default stays as it is.
     Position run{trap,      OfficeCalls(s.automation, s.report),    PrintedJobs(s.printers),
                  QString(), QStringLiteral("no printer is chosen"), std::vector<ObjectRef>(2)};
     trap.Run(108, [&] {
-        run.printer = s.printerList.Text();
+        const QString chosen = s.printerList.Text();
+        run.printer = chosen.isEmpty() ? CurrentDefaultPrinter() : chosen;
         run.cannotPrint = CannotPrintOn(run.printer, run.jobs);
-        if (run.cannotPrint.isEmpty())
+        if (run.cannotPrint.isEmpty() && !chosen.isEmpty())
             m_defaultPrinter.SwitchTo(previousDefault, run.printer);
     });
 
@@ -140,6 +142,15 @@ bool PrintRun::PrintPosition(Position& run, qint32 i)
     if (requested)
         trap.Run(136, [&] { run.jobs.Confirm(path); });
     return true;
+}
+
+QString PrintRun::CurrentDefaultPrinter() const
+{
+    try {
+        return m_services.printers.DefaultPrinter();
+    } catch (const Failure&) {
+        return {}; // unknown counts as none: nothing is printed on a guess
+    }
 }
 
 QString PrintRun::CannotPrintOn(const QString& printer, PrintedJobs& jobs) const

@@ -70,6 +70,8 @@ private:
         std::vector<ObjectRef> printArgs;
     };
 
+    // The printer that prints where no printer is chosen; empty when there is none.
+    QString CurrentDefaultPrinter() const;
     // Why nothing can be printed on the chosen printer, or empty when it can.
     QString CannotPrintOn(const QString& printer, PrintedJobs& jobs) const;
     // One position of the list: names the file on the bar, then loads, prints, waits for and

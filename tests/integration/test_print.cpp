@@ -107,6 +107,7 @@ private Q_SLOTS:
     void documentMacrosNeverRun_data();
     void documentMacrosNeverRun();
     void defaultPrinterAsCupsPicksIt();
+    void noPrinterChosenPrintsOnTheDefault();
     void defaultAsTheUserHadItAfterARun_data();
     void defaultAsTheUserHadItAfterARun();
     void queueThatStopsTakingJobsMidRun();
@@ -598,6 +599,24 @@ void PrintTest::defaultPrinterAsCupsPicksIt()
     m_cups->RemoveQueue(QStringLiteral("Delta"));
     QCOMPARE(m_printers.DefaultPrinter(), QString());
     QVERIFY(!m_printers.InstalledPrinters().contains(QStringLiteral("Delta")));
+}
+
+// The stored position names no printer any more (printers were removed): the combo is left
+// empty, and the run prints on the default printer of the moment and confirms it there.
+void PrintTest::noPrinterChosenPrintsOnTheDefault()
+{
+    m_printers.SetDefaultPrinter(QStringLiteral("Gamma"));
+    m_settings.values.insert(QStringLiteral("Combo1"), QStringLiteral("7"));
+    const int gamma = int(m_cups->Jobs(QStringLiteral("Gamma")).size());
+    OpenWindow();
+    QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentIndex(), -1);
+    m_dialogs.messages.clear(); // the start-up's report of the stored position
+    Print({m_spreadsheets[1]});
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 1, 60000));
+    QVERIFY(JobTexts(QStringLiteral("Gamma")).last().contains(m_markers[1]));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Gamma"));
 }
 
 namespace {

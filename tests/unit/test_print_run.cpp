@@ -44,6 +44,7 @@ private Q_SLOTS:
     void fileThatDidNotReachThePrinterIsReported();
     void printerThatCannotBeTheTargetPrintsNothing_data();
     void printerThatCannotBeTheTargetPrintsNothing();
+    void noneChosenPrintsOnTheDefault();
     void printerTheOfficeDoesNotKnowPrintsNothing();
     void defaultComesBackAsTheUserHadIt_data();
     void defaultComesBackAsTheUserHadIt();
@@ -417,7 +418,8 @@ void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("none chosen") << QString() << QStringLiteral("no printer is chosen");
+    QTest::newRow("none chosen and no default")
+        << QString() << QStringLiteral("no printer is chosen");
     QTest::newRow("removed since start-up")
         << QStringLiteral("Gone") << QStringLiteral("there is no printer named Gone");
     QTest::newRow("print system gone")
@@ -433,6 +435,7 @@ void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing()
         m_printers->unreachable = true;
     } else if (chosen.isEmpty()) {
         m_combo->selected = -1;
+        m_printers->defaultPrinter.clear();
     } else {
         m_combo->items << chosen;
         m_combo->selected = 3;
@@ -452,6 +455,20 @@ void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing()
     QVERIFY(m_printers->defaultChanges.isEmpty());
     QVERIFY(!m_journal->own);
     QCOMPARE(m_bar->values, QList<double>({50, 100, 0}));
+}
+
+// With no printer chosen (the stored position is gone), the files go to the default printer,
+// confirmed there, and the default is not touched.
+void PrintRunTest::noneChosenPrintsOnTheDefault()
+{
+    m_combo->selected = -1;
+    m_printers->defaultPrinter = QStringLiteral("C");
+    Fill(2);
+    m_run->StartPrinting();
+    QCOMPARE(ReportedLines(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(m_printers->jobs.value(QStringLiteral("C")).size(), 2);
+    QVERIFY(m_printers->defaultChanges.isEmpty());
+    QVERIFY(!m_journal->own);
 }
 
 void PrintRunTest::printerTheOfficeDoesNotKnowPrintsNothing()
