@@ -131,9 +131,14 @@ bool OfficeCalls::Print(const ObjectRef& dispatchHelper, const ObjectRef& docume
     if (!frame)
         return false;
     ChoosePrinter(document, printer);
+    // The office prints in the background unless told otherwise, and a document closed before
+    // its job is out loses the print. Asked not to print asynchronously, the print command
+    // returns once the job has been handed to the print system.
+    std::vector<ObjectRef> arguments = printArgs;
+    arguments.push_back(MakePropertyValue(Text(u"Asynchron"), Variant::FromBool(false)));
     dispatcher.Call(QStringLiteral("executeDispatch"),
                     {Variant::FromObject(frame), Text(u".uno:Print"), Text(u""),
-                     Variant::FromInt16(0), Variant::FromObjects(printArgs)});
+                     Variant::FromInt16(0), Variant::FromObjects(arguments)});
     return true;
 }
 

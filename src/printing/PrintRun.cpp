@@ -25,6 +25,14 @@ QString GetFileName(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+Failure PrintRun::CouldNotOpen(const QString& path, const QString& reason)
+{
+    QString text = QStringLiteral("The office could not open the file: ") + path;
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (%1)").arg(reason);
+    return Failure(FailureCode::AutomationError, text);
+}
+
 PrintRun::PrintRun(PrintRunServices services)
     : m_services(services)
     , m_defaultPrinter(services.printers, services.journal)
@@ -118,7 +126,19 @@ bool PrintRun::PrintPosition(Position& run, qint32 i)
     OfficeCalls& office = run.office;
     trap.Run(120, [&] { serviceManager = office.CreateServiceManager(); });
     trap.Run(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
-    trap.Run(124, [&] { document = office.LoadHidden(desktop, path); });
+    // A file the office cannot open is named once, here, with the office's reason where it gives
+    // one; nothing else is done with it.
+    trap.Run(124, [&] {
+        try {
+            document = office.LoadHidden(desktop, path);
+        } catch (const Failure& failure) {
+            throw CouldNotOpen(path, failure.description());
+        }
+        if (!document)
+            throw CouldNotOpen(path, QString());
+    });
+    if (!document)
+        return true;
     trap.Run(126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); });
     trap.Run(128, [&] { controller = OfficeCalls::GetController(document); });
     trap.Run(130, [&] { frame = OfficeCalls::GetFrame(document); });

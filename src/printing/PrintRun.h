@@ -3,6 +3,7 @@
 #include "DefaultPrinterSwitcher.h"
 #include "OfficeCalls.h"
 #include "PrintedJobs.h"
+#include "platform/Failure.h"
 #include "platform/automation/AutomationObject.h"
 
 #include <QString>
@@ -58,6 +59,9 @@ public:
     // start-up, before anything else asks for printers.
     void RepairDefaultPrinter();
     bool IsPrinting() const { return m_isPrinting; }
+
+    // The failure for a file the office gave no document for; reason may be empty.
+    static Failure CouldNotOpen(const QString& path, const QString& reason);
 
 private:
     // What every position of one run shares.

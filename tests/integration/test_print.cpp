@@ -128,6 +128,8 @@ private:
     // Prints the one file on Beta through the window: the run ends with "Done." alone and one
     // more job reaches Beta, whose text comes back.
     void PrintOnBeta(const QString& path, QString& text);
+    // This user's newest job on the queue, as CUPS lists them.
+    int LastJobId(const QString& queue) const;
 
     std::optional<CupsHarness> m_cups;
     QTemporaryDir m_files;
@@ -247,13 +249,31 @@ void PrintTest::WhenFirstFileIsOut(int before, std::function<void()> action)
     };
 }
 
+int PrintTest::LastJobId(const QString& queue) const
+{
+    int last = 0;
+    for (const PrintJob& job : m_printers.JobsAfter(queue, 0))
+        last = std::max(last, job.id);
+    return last;
+}
+
 void PrintTest::PrintOnBeta(const QString& path, QString& text)
 {
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
+    // The job is with CUPS as soon as the print request returns, before the document closes
+    // (a close that came first could drop it).
+    const int lastJob = LastJobId(QStringLiteral("Beta"));
+    bool outBeforeClose = false;
+    m_sleeper.onSleep = [&](int) {
+        outBeforeClose = !m_printers.JobsAfter(QStringLiteral("Beta"), lastJob).isEmpty();
+    };
     Print({path});
-    QCOMPARE(MessageTexts(), QStringList{QStringLiteral("Done.")});
+    m_sleeper.onSleep = nullptr;
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(outBeforeClose);
     QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
     text = JobTexts(QStringLiteral("Beta")).last();
 }
@@ -281,19 +301,29 @@ void PrintTest::printsOnTheChosenPrinterInListOrder()
     QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
              QStringLiteral("Alpha"));
     ChoosePrinter(QStringLiteral("Beta"));
+    // Each file's job is with CUPS as soon as the print request returns, before the wait and
+    // the close: a close that came first could drop it.
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    const int lastJob = LastJobId(QStringLiteral("Beta"));
+    QList<bool> outBeforeClose;
+    m_sleeper.onSleep = [&](int wait) {
+        outBeforeClose << (m_printers.JobsAfter(QStringLiteral("Beta"), lastJob).size() == wait);
+    };
     const QStringList order{m_spreadsheets[2], m_spreadsheets[0], m_spreadsheets[1]};
     Print(order);
+    QCOMPARE(outBeforeClose, QList<bool>(3, true));
 
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), 3, 60000));
-    const QStringList texts = JobTexts(QStringLiteral("Beta"));
-    QCOMPARE(texts.size(), 3);
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 3, 60000));
+    const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
+    QVERIFY2(texts.size() == 3, qPrintable(texts.join(QStringLiteral(" | "))));
     QVERIFY2(texts[0].contains(m_markers[2]), qPrintable(texts[0]));
     QVERIFY2(texts[1].contains(m_markers[0]), qPrintable(texts[1]));
     QVERIFY2(texts[2].contains(m_markers[1]), qPrintable(texts[2]));
     QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
     QCOMPARE(m_sleeper.waits, QList<int>(3, 5000));
-    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages.size() == 1,
+             qPrintable(MessageTexts().join(QStringLiteral(" | "))));
     QCOMPARE(m_dialogs.messages.first().text, QStringLiteral("Done."));
 }
 
@@ -336,7 +366,7 @@ void PrintTest::unprintableFileInTheMiddlePrintsNothing()
     QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + expected, 60000));
     QTest::qWait(2000); // time for a wrong further job to show up
     const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
-    QCOMPARE(texts.size(), expected);
+    QVERIFY2(texts.size() == expected, qPrintable(texts.join(QStringLiteral(" | "))));
     QVERIFY(texts.first().contains(m_markers[0]));
     QVERIFY(texts.last().contains(m_markers[2]));
     if (blankPage)
@@ -345,14 +375,14 @@ void PrintTest::unprintableFileInTheMiddlePrintsNothing()
     for (const auto& message : m_dialogs.messages)
         reported << message.text.section(QStringLiteral(" at line "), 1)
                         .section(QStringLiteral("\r\r"), 0, 0);
-    // The office may refuse the load itself or hand back no document; either way the steps
-    // that need the document report, and no print request goes out for it, so none reports.
+    // The office may refuse the load itself or hand back no document; either way the file is
+    // named once, at the load, and nothing else is done with it.
     reported.removeLast(); // "Done."
     if (!blankPage) {
-        QStringList needed{QStringLiteral("128"), QStringLiteral("130"), QStringLiteral("140")};
-        if (reported.contains(QStringLiteral("124")))
-            needed.prepend(QStringLiteral("124"));
-        QCOMPARE(reported, needed);
+        QCOMPARE(reported, QStringList{QStringLiteral("124")});
+        const QString text = m_dialogs.messages.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("The office could not open the file: ") + odd),
+                 qPrintable(text));
     } else {
         QVERIFY2(reported.isEmpty(), qPrintable(reported.join(QLatin1Char(','))));
     }
@@ -419,7 +449,8 @@ void PrintTest::fileLockedByAnotherUserPrints()
     Print({path, m_spreadsheets[0]});
     QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
     QVERIFY(JobTexts(QStringLiteral("Beta")).at(before).contains(QStringLiteral("MARKER-LOCKED")));
-    QCOMPARE(m_dialogs.messages.size(), 1); // "Done."
+    QVERIFY2(m_dialogs.messages.size() == 1,
+             qPrintable(MessageTexts().join(QStringLiteral(" | ")))); // "Done."
     QCOMPARE(
         QDir(m_files.path()).entryList({QStringLiteral(".~lock.*")}, QDir::Files | QDir::Hidden),
         QStringList{QStringLiteral(".~lock.Locked.ods#")});
@@ -451,11 +482,12 @@ void PrintTest::otherSpreadsheetFormatsPrint()
     Print(files);
     QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + int(files.size()), 60000));
     const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
-    QCOMPARE(texts.size(), files.size());
+    QVERIFY2(texts.size() == files.size(), qPrintable(texts.join(QStringLiteral(" | "))));
     for (qsizetype i = 0; i < files.size(); ++i)
         QVERIFY2(texts[i].contains(markers[i]),
                  qPrintable(files[i] + QStringLiteral(": ") + texts[i]));
-    QCOMPARE(m_dialogs.messages.size(), 1); // "Done."
+    QVERIFY2(m_dialogs.messages.size() == 1,
+             qPrintable(MessageTexts().join(QStringLiteral(" | ")))); // "Done."
 }
 
 // Every sheet of a workbook reaches the printer, not only the one selected when it was saved.
@@ -743,7 +775,8 @@ void PrintTest::queueTheOfficeDoesNotKnowPrintsNowhere()
     OpenWindow();
     ChoosePrinter(QStringLiteral("Late"));
     Print({m_spreadsheets[0]});
-    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY2(m_dialogs.messages.size() == 2,
+             qPrintable(MessageTexts().join(QStringLiteral(" | "))));
     QVERIFY2(m_dialogs.messages.first().text.startsWith(
                  QStringLiteral("The file was not printed: %1 (the office cannot print on the "
                                 "printer Late)")
@@ -788,7 +821,8 @@ void PrintTest::stoppedCupsIsReportedAtStartUp()
 {
     m_cups->Stop();
     OpenWindow();
-    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages.size() == 1,
+             qPrintable(MessageTexts().join(QStringLiteral(" | "))));
     const QString text = m_dialogs.messages.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("The printing service (CUPS) cannot be reached: ")),
              qPrintable(text));

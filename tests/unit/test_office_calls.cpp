@@ -131,9 +131,11 @@ void OfficeCallsTest::perFileCallsAsWritten()
             .split(QLatin1Char('\n')) +
         property.arg(QStringLiteral("Name"), QStringLiteral("text:Beta")).split(QLatin1Char('\n')) +
         QStringList{QStringLiteral("call loadComponentFromURL.setPrinter(objects[object])"),
-                    QStringLiteral("call loadComponentFromURL.getPrinter()"),
-                    QStringLiteral("call createInstance.executeDispatch(object, text:.uno:Print, "
-                                   "text:, i16:0, objects[object,object])"),
+                    QStringLiteral("call loadComponentFromURL.getPrinter()")} +
+        property.arg(QStringLiteral("Asynchron"), QStringLiteral("bool:false"))
+            .split(QLatin1Char('\n')) +
+        QStringList{QStringLiteral("call createInstance.executeDispatch(object, text:.uno:Print, "
+                                   "text:, i16:0, objects[object,object,object])"),
                     QStringLiteral("call loadComponentFromURL.Close(bool:true)")};
     QCOMPARE(Trace(m_automation.calls), expected);
     QVERIFY(m_dialogs.messages.isEmpty());

@@ -104,6 +104,8 @@ void PrintRunTest::init()
             if (url.isEmpty() || url.contains(QStringLiteral("corrupt")))
                 throw Failure(FailureCode::AutomationError,
                               QStringLiteral("type detection failed"));
+            if (url.contains(QStringLiteral("nothing")))
+                return Variant::FromObject(nullptr); // the office answers with no document
             m_loaded = QUrl(url).fileName();
             return Variant::FromObject(m_automation.NewObject(QStringLiteral("document ") + url));
         }
@@ -269,15 +271,27 @@ void PrintRunTest::entriesRemovedDuringRunPrintNothing()
 void PrintRunTest::failedLoadInTheMiddlePrintsNothingForIt()
 {
     m_list->entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
-                       QStringLiteral("/d/three.ods")};
+                       QStringLiteral("/d/nothing.ods"), QStringLiteral("/d/four.ods")};
     m_run->StartPrinting();
-    // No print request for the file that did not load, and so no report of one.
+    // Each file the office could not open is named once, at the load, with the office's reason
+    // where it gave one; nothing else is done with it: no print request, no close.
     QCOMPARE(DispatchFrames(), QList<bool>({true, true}));
     QCOMPARE(ReportedLines(),
-             QStringList({QStringLiteral("124"), QStringLiteral("128"), QStringLiteral("130"),
-                          QStringLiteral("140"), QStringLiteral("Done.")}));
-    QVERIFY(
-        m_dialogs.messages.first().text.startsWith(QStringLiteral("type detection failed\r\n")));
+             QStringList({QStringLiteral("124"), QStringLiteral("124"), QStringLiteral("Done.")}));
+    const QString tail =
+        QStringLiteral("\r\nin Morvath2021/08/31.Form1.PushButton2_Click at line 124");
+    QVERIFY2(m_dialogs.messages.at(0).text.startsWith(
+                 QStringLiteral("The office could not open the file: /d/corrupt.ods (type "
+                                "detection failed)") +
+                 tail),
+             qPrintable(m_dialogs.messages.at(0).text));
+    QVERIFY2(m_dialogs.messages.at(1).text.startsWith(
+                 QStringLiteral("The office could not open the file: /d/nothing.ods") + tail),
+             qPrintable(m_dialogs.messages.at(1).text));
+    const auto closes = std::count_if(
+        m_automation.calls.cbegin(), m_automation.calls.cend(),
+        [](const RecordedCall& call) { return call.member == QStringLiteral("Close"); });
+    QCOMPARE(closes, 2);
     QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
 }
 
