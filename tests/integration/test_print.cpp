@@ -745,8 +745,13 @@ void PrintTest::queueThatStopsTakingJobsMidRun()
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
-    WhenFirstFileIsOut(
-        before, [this] { QVERIFY(m_cups->SetAccepting(QStringLiteral("Beta"), false).isEmpty()); });
+    // The first file's job is with CUPS once its print request is back.
+    m_sleeper.onSleep = [&](int wait) {
+        if (wait != 1)
+            return;
+        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+        QVERIFY(m_cups->SetAccepting(QStringLiteral("Beta"), false).isEmpty());
+    };
     const auto accept = qScopeGuard([this] { m_cups->SetAccepting(QStringLiteral("Beta"), true); });
     Print(m_spreadsheets);
     const QStringList texts = MessageTexts();
