@@ -9,8 +9,10 @@ RealServices::RealServices(const QString& programFolder)
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
     , m_slot(StateFileJournal::StateFolder())
     , m_journal(m_slot)
+    // A call into the office still waiting when the window closes (or the program is told to
+    // end) ends the office, so the program ends within seconds whatever the office does.
     , m_automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
-                   DefaultUnoOptions(m_slot.Key()))
+                   DefaultUnoOptions(m_slot.Key()), [this] { return m_events.ProgramEnding(); })
 {
 }
 

@@ -33,6 +33,15 @@ Failure PrintRun::CouldNotOpen(const QString& path, const QString& reason)
     return Failure(FailureCode::AutomationError, text);
 }
 
+Failure PrintRun::NotFinished(const QString& path, const QString& doing, const Failure& timeout)
+{
+    // "the office did not finish in N s and was ended" says what it did not finish.
+    QString reason = timeout.description();
+    reason.replace(QStringLiteral("did not finish"),
+                   QStringLiteral("did not finish %1 it").arg(doing));
+    return PrintedJobs::NotPrinted(path, reason);
+}
+
 PrintRun::PrintRun(PrintRunServices services)
     : m_services(services)
     , m_defaultPrinter(services.printers, services.journal)
@@ -124,44 +133,73 @@ bool PrintRun::PrintPosition(Position& run, qint32 i)
         return true;
     }
     OfficeCalls& office = run.office;
-    trap.Run(120, [&] { serviceManager = office.CreateServiceManager(); });
-    trap.Run(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
+    // Once the window is closed the run stops: a call the office was ended in for that reason
+    // is no failure of the file, and no further step runs.
+    const auto ending = [&] { return s.events.ProgramEnding(); };
+    const auto step = [&](qint32 number, const auto& body) {
+        if (ending())
+            return;
+        trap.Run(number, [&] {
+            try {
+                body();
+            } catch (const Failure& failure) {
+                if (failure.code() != FailureCode::OfficeTimedOut || !ending())
+                    throw;
+            }
+        });
+    };
+    step(120, [&] { serviceManager = office.CreateServiceManager(); });
+    step(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
     // A file the office cannot open is named once, here, with the office's reason where it gives
     // one; nothing else is done with it.
-    trap.Run(124, [&] {
+    step(124, [&] {
         try {
             document = office.LoadHidden(desktop, path);
         } catch (const Failure& failure) {
-            throw CouldNotOpen(path, failure.description());
+            if (failure.code() != FailureCode::OfficeTimedOut)
+                throw CouldNotOpen(path, failure.description());
+            if (!ending())
+                throw NotFinished(path, QStringLiteral("loading"), failure);
+            throw;
         }
         if (!document)
             throw CouldNotOpen(path, QString());
     });
     if (!document)
-        return true;
-    trap.Run(126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); });
-    trap.Run(128, [&] { controller = OfficeCalls::GetController(document); });
-    trap.Run(130, [&] { frame = OfficeCalls::GetFrame(document); });
-    trap.Run(132, [&] { run.printArgs[0] = office.MakeCopies(); });
-    trap.Run(134, [&] { run.printArgs[1] = office.MakeCollate(); });
+        return !ending();
+    step(126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); });
+    step(128, [&] { controller = OfficeCalls::GetController(document); });
+    step(130, [&] { frame = OfficeCalls::GetFrame(document); });
+    step(132, [&] { run.printArgs[0] = office.MakeCopies(); });
+    step(134, [&] { run.printArgs[1] = office.MakeCollate(); });
     bool requested = false;
-    trap.Run(136, [&] {
+    bool officeEnded = false;
+    step(136, [&] {
         try {
             requested = office.Print(dispatchHelper, document, frame, run.printArgs, run.printer);
         } catch (const Failure& failure) {
+            if (failure.code() == FailureCode::OfficeTimedOut) {
+                officeEnded = true;
+                if (ending())
+                    throw;
+                throw NotFinished(path, QStringLiteral("printing"), failure);
+            }
             if (failure.code() != FailureCode::PrinterError)
                 throw;
             throw PrintedJobs::NotPrinted(path, failure.description());
         }
     });
-    trap.Run(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
-    trap.Run(140, [&] { OfficeCalls::Close(document); });
+    // The office was ended with the document in it: there is nothing left to close.
+    if (officeEnded || ending())
+        return !ending();
+    step(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
+    step(140, [&] { OfficeCalls::Close(document); });
     document.reset(); // 142
     // The office's print request answers nothing; the print system tells whether the file
     // reached the printer. Reported as part of the request.
     if (requested)
         trap.Run(136, [&] { run.jobs.Confirm(path); });
-    return true;
+    return !ending();
 }
 
 QString PrintRun::CurrentDefaultPrinter() const

@@ -62,6 +62,9 @@ public:
 
     // The failure for a file the office gave no document for; reason may be empty.
     static Failure CouldNotOpen(const QString& path, const QString& reason);
+    // The failure for a file whose step (doing: "loading", "printing") the office did not
+    // finish in time.
+    static Failure NotFinished(const QString& path, const QString& doing, const Failure& timeout);
 
 private:
     // What every position of one run shares.

@@ -20,18 +20,22 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dravenholt;
@@ -83,6 +87,8 @@ QByteArray LinkedWorkbook(const QString& base, const QString& marker)
 
 } // namespace
 
+constexpr int CallDeadlineMs = 25000;
+
 // Prints through the real window with the real CUPS and office adapters; only the boxes are
 // answered by the test, and the fixed wait after each print request is left out.
 class PrintTest final : public QObject {
@@ -112,6 +118,8 @@ private Q_SLOTS:
     void defaultAsTheUserHadItAfterARun();
     void queueThatStopsTakingJobsMidRun();
     void queueTheOfficeDoesNotKnowPrintsNowhere();
+    void stuckLoadIsEndedAndTheRunGoesOn();
+    void closingTheWindowDuringAStuckLoadEndsAtOnce();
     void cupsStoppedDuringRunIsReported();
     void stoppedCupsIsReportedAtStartUp();
 
@@ -128,6 +136,8 @@ private:
     // Prints the one file on Beta through the window: the run ends with "Done." alone and one
     // more job reaches Beta, whose text comes back.
     void PrintOnBeta(const QString& path, QString& text);
+    // A workbook whose linked image is a FIFO nobody writes to: loading it blocks for good.
+    QString StuckWorkbook();
     // This user's newest job on the queue, as CUPS lists them.
     int LastJobId(const QString& queue) const;
 
@@ -171,6 +181,8 @@ void PrintTest::initTestCase()
     UnoOptions options = DefaultUnoOptions();
     options.profileFolder = m_files.filePath(QStringLiteral("profile"));
     options.pipeName = QStringLiteral("dravenholt-print-test-%1").arg(::getpid());
+    // Short enough for a test to wait for, long enough for every honest call here.
+    options.callTimeoutMs = CallDeadlineMs;
     m_pipe = options.pipeName;
     m_automation = std::make_unique<ModuleAutomation>(
         qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
@@ -247,6 +259,20 @@ void PrintTest::WhenFirstFileIsOut(int before, std::function<void()> action)
             action();
         }
     };
+}
+
+QString PrintTest::StuckWorkbook()
+{
+    const QString links = m_files.filePath(QStringLiteral("fifo-links"));
+    QDir().mkpath(links);
+    const QString fifo = links + QStringLiteral("/image.png");
+    if (!QFileInfo::exists(fifo) && ::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        return {};
+    const QString path = m_files.filePath(QStringLiteral("stuck on a FIFO.fods"));
+    if (!WriteBytes(path, LinkedWorkbook(QUrl::fromLocalFile(links).toString(),
+                                         QStringLiteral("MARKER-STUCK"))))
+        return {};
+    return path;
 }
 
 int PrintTest::LastJobId(const QString& queue) const
@@ -416,6 +442,81 @@ void PrintTest::officeKilledDuringRunIsStartedAgain()
     const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
     QVERIFY(texts.last().contains(m_markers[2]));
     QVERIFY(texts.at(texts.size() - 2).contains(m_markers[1]));
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+// A file whose load blocks for good: past the deadline the office is ended, the file is named
+// once at the load, and the next file goes to a new office.
+void PrintTest::stuckLoadIsEndedAndTheRunGoesOn()
+{
+    const QString stuck = StuckWorkbook();
+    QVERIFY(!stuck.isEmpty());
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    QElapsedTimer clock;
+    clock.start();
+    Print({m_spreadsheets[0], stuck, m_spreadsheets[2]});
+    const qint64 took = clock.elapsed();
+    const QStringList texts = MessageTexts();
+    QVERIFY2(texts.size() == 2, qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.first().startsWith(
+                 QStringLiteral("The file was not printed: %1 (the office did not finish loading "
+                                "it in %2 s and was ended)\r\nin Morvath2021/08/31.Form1."
+                                "PushButton2_Click at line 124")
+                     .arg(stuck)
+                     .arg(CallDeadlineMs / 1000)),
+             qPrintable(texts.first()));
+    QCOMPARE(texts.last(), QStringLiteral("Done."));
+    QVERIFY2(took < CallDeadlineMs + 30000, qPrintable(QString::number(took)));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
+    const QStringList jobs = JobTexts(QStringLiteral("Beta")).mid(before);
+    QVERIFY2(jobs.size() == 2, qPrintable(jobs.join(QStringLiteral(" | "))));
+    QVERIFY(jobs.first().contains(m_markers[0]));
+    QVERIFY(jobs.last().contains(m_markers[2]));
+    QCOMPARE(OfficeProcessesOnPipe(m_pipe).size(), 1);
+    QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+// Closing the window while the office is stuck in a load ends the run within seconds, not at
+// the deadline: the office is ended, nothing of it is left, and the default printer is back.
+void PrintTest::closingTheWindowDuringAStuckLoadEndsAtOnce()
+{
+    const QString stuck = StuckWorkbook();
+    QVERIFY(!stuck.isEmpty());
+    // A window of its own whose closing counts, with an office of its own.
+    QtEventPump events;
+    UnoOptions options = DefaultUnoOptions();
+    options.profileFolder = m_files.filePath(QStringLiteral("closing-profile"));
+    options.pipeName = QStringLiteral("dravenholt-closing-test-%1").arg(::getpid());
+    options.callTimeoutMs = 600000; // as the program has it: the close must not wait for it
+    auto automation = std::make_unique<ModuleAutomation>(
+        qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
+        options, [&] { return events.ProgramEnding(); });
+    MainWindow form(MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, events,
+                                       *automation, m_printers, *m_journal, m_sleeper, m_pointer,
+                                       m_files.path()});
+    form.StartUp();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* combo = form.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Beta")));
+    form.JobList().AppendEntry(stuck);
+    form.JobList().AppendEntry(m_spreadsheets[0]);
+
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(8000, &form, [&] {
+        // Stuck by now: the office is long started and the file is being loaded.
+        QVERIFY(m_printers.DefaultPrinter() == QStringLiteral("Beta"));
+        sinceClose.start();
+        form.close();
+    });
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    QVERIFY(sinceClose.isValid());
+    QVERIFY2(sinceClose.elapsed() < 5000, qPrintable(QString::number(sinceClose.elapsed())));
+    automation.reset();
+    QVERIFY2(sinceClose.elapsed() < 10000, qPrintable(QString::number(sinceClose.elapsed())));
+    QVERIFY(OfficeProcessesOnPipe(options.pipeName).isEmpty());
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
 }
 

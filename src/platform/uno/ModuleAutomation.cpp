@@ -1,20 +1,34 @@
 #include "ModuleAutomation.h"
 
+#include "ThreadedObject.h"
 #include "platform/Failure.h"
 
 namespace dravenholt {
 
-ModuleAutomation::ModuleAutomation(QString modulePath, UnoOptions options)
+ModuleAutomation::ModuleAutomation(QString modulePath, UnoOptions options,
+                                   std::function<bool()> ending)
     : m_module(modulePath)
     , m_options(std::move(options))
+    , m_thread(
+          m_options.callTimeoutMs, [this] { EndOffice(); }, std::move(ending))
 {
 }
 
 ModuleAutomation::~ModuleAutomation()
 {
-    // Ends the office this program started while the module's code is still there; the module
-    // itself stays loaded until the process ends.
-    m_automation.reset();
+    // Ends the office this program started while the module's code is still there, on the
+    // thread that started it; the module itself stays loaded until the process ends.
+    m_thread.RunToEnd([this] {
+        m_made = nullptr;
+        m_automation.reset();
+    });
+}
+
+void ModuleAutomation::EndOffice() noexcept
+{
+    // Only once the module made its Automation; it is forgotten here before it goes.
+    if (Automation* made = m_made.load())
+        m_endOffice(made);
 }
 
 void ModuleAutomation::Load()
@@ -39,22 +53,28 @@ void ModuleAutomation::Load()
     }
     const auto factory =
         reinterpret_cast<UnoModuleFactory>(m_module.resolve(UnoModuleFactoryEntry));
-    if (factory)
+    m_endOffice = reinterpret_cast<UnoModuleEndOffice>(m_module.resolve(UnoModuleEndOfficeEntry));
+    if (factory && m_endOffice)
         m_automation.reset(factory(m_options, m_loadError));
     else
         m_loadError = m_module.errorString();
     if (!m_automation && m_loadError.isEmpty())
         m_loadError = QStringLiteral("its automation module did not start");
+    m_made = m_automation.get();
 }
 
 ObjectRef ModuleAutomation::CreateObject(const QString& className)
 {
-    if (!m_automation && m_loadError.isEmpty())
-        Load();
-    if (!m_automation)
-        throw Failure(FailureCode::CannotCreateObject,
-                      QStringLiteral("The office suite cannot be reached: %1").arg(m_loadError));
-    return m_automation->CreateObject(className);
+    const Variant made = m_thread.Run([this, className] {
+        if (!m_automation && m_loadError.isEmpty())
+            Load();
+        if (!m_automation)
+            throw Failure(
+                FailureCode::CannotCreateObject,
+                QStringLiteral("The office suite cannot be reached: %1").arg(m_loadError));
+        return Variant::FromObject(m_automation->CreateObject(className));
+    });
+    return ThreadedObject::Wrap(made, m_thread).ToObject();
 }
 
 } // namespace dravenholt

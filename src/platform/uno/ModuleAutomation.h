@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ModuleInterface.h"
+#include "OfficeThread.h"
 #include "UnoOptions.h"
 #include "platform/automation/Automation.h"
 
 #include <QLibrary>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace dravenholt {
@@ -13,20 +16,30 @@ namespace dravenholt {
 // The office adapter lives in a module loaded on first use, so the program starts (and can say
 // what is missing) on a machine without the office. A module that cannot load makes every
 // CreateObject fail, as a missing automation server does.
+//
+// Every call into the module runs on a thread of its own within the deadline of the options;
+// a call past it, or still waiting when ending() turns true, ends the office and fails with
+// FailureCode::OfficeTimedOut, and the next call starts a new office.
 class ModuleAutomation final : public Automation {
 public:
-    ModuleAutomation(QString modulePath, UnoOptions options);
+    ModuleAutomation(
+        QString modulePath, UnoOptions options,
+        std::function<bool()> ending = [] { return false; });
     ~ModuleAutomation() override;
 
     ObjectRef CreateObject(const QString& className) override;
 
 private:
     void Load();
+    void EndOffice() noexcept;
 
     QLibrary m_module;
     UnoOptions m_options;
-    std::unique_ptr<Automation> m_automation;
+    std::unique_ptr<Automation> m_automation; // made, used and ended on the office thread
+    std::atomic<Automation*> m_made{nullptr}; // the same, for ending its office from here
+    UnoModuleEndOffice m_endOffice = nullptr;
     QString m_loadError;
+    OfficeThread m_thread;
 };
 
 } // namespace dravenholt

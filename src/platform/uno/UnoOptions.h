@@ -10,6 +10,9 @@ struct UnoOptions {
     QString profileFolder; // private user installation, never the user's own profile
     QString pipeName;      // private pipe the office accepts connections on
     int startTimeoutMs = 60000;
+    // How long one call into the office may take before the office is ended: long enough to
+    // load, or print, a workbook of thousands of pages.
+    int callTimeoutMs = 600000;
 };
 
 // The defaults for one running copy of the program, told apart by its key: a profile of its own

@@ -27,8 +27,14 @@ dravenholt_create_uno_automation(const dravenholt::UnoOptions& options, QString&
     return nullptr;
 }
 
+extern "C" Q_DECL_EXPORT void dravenholt_end_uno_office(dravenholt::Automation* automation) noexcept
+{
+    static_cast<dravenholt::uno::UnoAutomation*>(automation)->EndOffice();
+}
+
 // The program calls them through these types.
 static_assert(
     std::is_same_v<decltype(&dravenholt_uno_module_version), dravenholt::UnoModuleVersionFunction>);
 static_assert(
     std::is_same_v<decltype(&dravenholt_create_uno_automation), dravenholt::UnoModuleFactory>);
+static_assert(std::is_same_v<decltype(&dravenholt_end_uno_office), dravenholt::UnoModuleEndOffice>);

@@ -188,6 +188,7 @@ void Office::Launch(const QDeadlineTimer& deadline)
         m_process.reset();
         CannotStart(why);
     }
+    m_pid = m_process->processId();
     // Until it answers on its pipe, ends, or the time is up.
     while (!TryConnect() && m_process->state() != QProcess::NotRunning && !deadline.hasExpired())
         m_process->waitForFinished(25);
@@ -283,6 +284,12 @@ void Office::EndThroughUno()
     m_remote.clear();
 }
 
+void Office::Kill() noexcept
+{
+    if (const qint64 pid = m_pid.load(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
+}
+
 void Office::Terminate()
 {
     // The office on this copy's own pipe is this copy's, also one a killed copy that had the
@@ -294,6 +301,7 @@ void Office::Terminate()
         m_process->kill();
         m_process->waitForFinished(5000);
     }
+    m_pid = 0;
     m_process.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <com/sun/star/uno/Any.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
+#include <atomic>
 #include <memory>
 
 class QDeadlineTimer;
@@ -25,6 +26,9 @@ public:
     const css::uno::Reference<css::uno::XComponentContext>& Local() const { return m_local; }
     // The office's service manager, starting or reconnecting as needed. Throws Failure.
     css::uno::Reference<css::lang::XMultiComponentFactory> ServiceManager();
+    // Ends the office process at once, from any thread: a call waiting on it then fails, and
+    // the next call starts a new office.
+    void Kill() noexcept;
 
 private:
     bool Connected();
@@ -44,6 +48,7 @@ private:
     css::uno::Reference<css::uno::XComponentContext> m_local;
     css::uno::Reference<css::uno::XComponentContext> m_remote;
     std::unique_ptr<QProcess> m_process; // the office this program started, if any
+    std::atomic<qint64> m_pid{0};        // its process id, for Kill from another thread
 };
 
 } // namespace dravenholt::uno

@@ -10,6 +10,11 @@ UnoAutomation::UnoAutomation(const UnoOptions& options)
 {
 }
 
+void UnoAutomation::EndOffice() noexcept
+{
+    m_session->GetOffice().Kill();
+}
+
 ObjectRef UnoAutomation::CreateObject(const QString& className)
 {
     if (className.compare(QStringLiteral("com.sun.star.ServiceManager"), Qt::CaseInsensitive) != 0)

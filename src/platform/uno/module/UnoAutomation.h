@@ -11,6 +11,8 @@ public:
     explicit UnoAutomation(const UnoOptions& options);
 
     ObjectRef CreateObject(const QString& className) override;
+    // See Office::Kill.
+    void EndOffice() noexcept;
 
 private:
     std::shared_ptr<Session> m_session;
