@@ -2,6 +2,8 @@
 
 #include "shell/Settings.h"
 
+#include <QDir>
+
 namespace dravenholt {
 
 RealServices::RealServices(const QString& programFolder)
@@ -11,9 +13,20 @@ RealServices::RealServices(const QString& programFolder)
     , m_journal(m_slot)
     // A call into the office still waiting when the window closes (or the program is told to
     // end) ends the office, so the program ends within seconds whatever the office does.
-    , m_automation(programFolder + QStringLiteral("/dravenholt-uno.so"),
-                   DefaultUnoOptions(m_slot.Key()), [this] { return m_events.ProgramEnding(); })
+    , m_automation(programFolder + QStringLiteral("/dravenholt-uno.so"), OfficeOptions(),
+                   [this] { return m_events.ProgramEnding(); })
 {
+}
+
+UnoOptions RealServices::OfficeOptions()
+{
+    UnoOptions options = DefaultUnoOptions(m_slot.Key());
+    if (m_slot.Number() == 0) {
+        m_scratchProfile.emplace(QDir::tempPath() + QStringLiteral("/dravenholt-office-XXXXXX"));
+        if (m_scratchProfile->isValid())
+            options.profileFolder = m_scratchProfile->path();
+    }
+    return options;
 }
 
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)

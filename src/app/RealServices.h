@@ -13,6 +13,10 @@
 #include "platform/uno/ModuleAutomation.h"
 #include "window/MainWindow.h"
 
+#include <QTemporaryDir>
+
+#include <optional>
+
 namespace dravenholt {
 
 // Every real adapter the program runs with, for the window in the given program folder. Each
@@ -40,7 +44,12 @@ private:
     QtPointerPosition m_pointer;
     CopySlot m_slot;
     StateFileJournal m_journal;
+    // The office's profile when no slot is held: it goes with the program, instead of a new
+    // one left in the cache folder at every start.
+    std::optional<QTemporaryDir> m_scratchProfile;
     ModuleAutomation m_automation;
+
+    UnoOptions OfficeOptions();
 };
 
 } // namespace dravenholt

@@ -57,7 +57,9 @@ void DefaultPrinterSwitcher::SwitchTo(const std::optional<QString>& previous, co
     try {
         m_journal.Record(change);
     } catch (...) {
-        // The switch is made all the same; only a killed run could not be undone.
+        // A switch that is not journalled could not be undone after a killed run: the default
+        // stays as it is. The files go to the chosen printer all the same, by name.
+        return;
     }
     m_switched = change;
     SetDefaultPrinter(m_printers, chosen);
@@ -79,8 +81,14 @@ void DefaultPrinterSwitcher::SwitchBack()
 void DefaultPrinterSwitcher::Undo(const DefaultPrinterSwitch& change)
 {
     // Someone chose another default since: theirs stays.
-    if (m_printers.UserDefaultPrinter() == change.chosen)
-        m_printers.StoreUserDefault(change.previous);
+    if (m_printers.UserDefaultPrinter() != change.chosen)
+        return;
+    // Only the name of a printer the print system has goes back: a record is a file anyone
+    // could have written, and a name with blanks would carry options into the user's printer
+    // settings. A printer removed since counts as none, as the print system reads it anyway.
+    const bool known =
+        change.previous.isEmpty() || m_printers.InstalledPrinters().contains(change.previous);
+    m_printers.StoreUserDefault(known ? change.previous : QString());
 }
 
 } // namespace dravenholt

@@ -569,9 +569,13 @@ void PrintRunTest::killedRunsAreRepairedAtStart_data()
         << QStringLiteral("B") << QString() << true << QString() << true;
     QTest::newRow("changed since")
         << QStringLiteral("C") << QStringLiteral("A") << true << QStringLiteral("C") << true;
-    // Exactly what the user had, as the print system would read it: no default.
+    // What the user had, as the print system reads it: no default. Only printers the print
+    // system has go back into the user's settings.
     QTest::newRow("previous printer removed since")
-        << QStringLiteral("B") << QStringLiteral("Gone") << true << QStringLiteral("Gone") << true;
+        << QStringLiteral("B") << QStringLiteral("Gone") << true << QString() << true;
+    QTest::newRow("previous carrying options")
+        << QStringLiteral("B") << QStringLiteral("A job-hold-until=indefinite") << true << QString()
+        << true;
     QTest::newRow("default unreadable")
         << QStringLiteral("B") << QStringLiteral("A") << false << QStringLiteral("B") << false;
 }

@@ -27,10 +27,11 @@ CopySlot::CopySlot(const QString& folder)
         return;
     // Enough for any number of copies one user runs; beyond, the process id stands in.
     for (int number = 1; number <= 64; ++number) {
-        const int descriptor =
-            ::open(LockFile(folder, number).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A link in the lock file's place (dangling or not) is nobody's lock: the next number.
+        const int descriptor = ::open(LockFile(folder, number).constData(),
+                                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor < 0)
-            return;
+            continue;
         if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
             m_number = number;
             m_descriptor = descriptor;
@@ -54,7 +55,8 @@ QString CopySlot::Key() const
 
 bool CopySlot::IsHeld(const QString& folder, int number)
 {
-    const int descriptor = ::open(LockFile(folder, number).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor =
+        ::open(LockFile(folder, number).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0)
         return false;
     // A lock of its own open file conflicts with every other, this process's included.

@@ -9,9 +9,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <signal.h>
 
 namespace dravenholt {
 
@@ -21,11 +18,12 @@ const QString Suffix = QStringLiteral(".default-printer");
 
 bool Running(const QString& folder, const QString& key)
 {
-    if (key.startsWith(QStringLiteral("pid"))) {
-        const qint64 pid = key.mid(3).toLongLong();
-        return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-    }
-    return CopySlot::IsHeld(folder, key.toInt());
+    // Only a held lock shows a copy alive. A record keyed otherwise (by a process id, as older
+    // versions wrote when no slot was free) is taken as left behind: a process id says nothing
+    // once another process has it.
+    bool isNumber = false;
+    const int number = key.toInt(&isNumber);
+    return isNumber && number > 0 && CopySlot::IsHeld(folder, number);
 }
 
 QString KeyOf(const QString& file)
@@ -72,7 +70,10 @@ QString StateFileJournal::OwnFile() const
 
 void StateFileJournal::Record(const DefaultPrinterSwitch& change)
 {
-    QDir().mkpath(m_slot.Folder());
+    // A record that no held lock shows alive would be taken for a leftover of an ended copy.
+    if (m_slot.Number() == 0)
+        throw Failure(FailureCode::PermissionDenied,
+                      QStringLiteral("no copy slot can be held in %1").arg(m_slot.Folder()));
     // Whole or not at all, and on the disk before the default is switched.
     QSaveFile out(OwnFile());
     if (!out.open(QIODevice::WriteOnly))
