@@ -38,6 +38,16 @@ public:
     virtual QList<PrintJob> JobsAfter(const QString& printer, int jobId) const = 0;
     // Why the printer takes no jobs now, or empty when it takes them. Throws Failure.
     virtual QString Refusal(const QString& printer) const = 0;
+
+    // Starts following the jobs made on the printer from now on, so that they stay known
+    // whatever job history the print system keeps. A number naming the following, or 0 when
+    // the print system cannot follow them (JobsAfter alone tells then). Never throws.
+    virtual int FollowJobs(const QString& printer) noexcept = 0;
+    // Every job the following has seen since it began, with the state last told, oldest first.
+    // Throws Failure with the print system's reason when it cannot be asked.
+    virtual QList<PrintJob> FollowedJobs(int following) = 0;
+    // Ends a following; nothing when it is gone already. Never throws.
+    virtual void StopFollowing(int following) noexcept = 0;
 };
 
 } // namespace dravenholt

@@ -4,6 +4,8 @@
 #include "platform/Failure.h"
 #include "platform/Printers.h"
 
+#include <algorithm>
+
 namespace dravenholt {
 
 DefaultPrinterSwitcher::DefaultPrinterSwitcher(Printers& printers, DefaultPrinterJournal& journal)
@@ -83,12 +85,29 @@ void DefaultPrinterSwitcher::Undo(const DefaultPrinterSwitch& change)
     // Someone chose another default since: theirs stays.
     if (m_printers.UserDefaultPrinter() != change.chosen)
         return;
-    // Only the name of a printer the print system has goes back: a record is a file anyone
-    // could have written, and a name with blanks would carry options into the user's printer
-    // settings. A printer removed since counts as none, as the print system reads it anyway.
-    const bool known =
-        change.previous.isEmpty() || m_printers.InstalledPrinters().contains(change.previous);
-    m_printers.StoreUserDefault(known ? change.previous : QString());
+    m_printers.StoreUserDefault(Restorable(change.previous) ? change.previous : QString());
+}
+
+bool DefaultPrinterSwitcher::Restorable(const QString& name) const
+{
+    // A record is a file anyone could have written: only the name of a printer goes back into
+    // the user's printer settings, never blanks that would carry options with it. The print
+    // system says which printers there are; a printer removed since counts as none, as the
+    // print system reads it anyway. While it is away, a well-formed name goes back.
+    if (name.isEmpty())
+        return true;
+    const bool wellFormed =
+        name.size() <= 127 && std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.unicode() <= 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\') ||
+                   c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#');
+        });
+    if (!wellFormed)
+        return false;
+    try {
+        return m_printers.InstalledPrinters().contains(name);
+    } catch (const Failure&) {
+        return true;
+    }
 }
 
 } // namespace dravenholt

@@ -36,6 +36,8 @@ public:
 
 private:
     void Undo(const DefaultPrinterSwitch& change);
+    // Whether a previous default from a record may go back into the user's settings.
+    bool Restorable(const QString& name) const;
 
     Printers& m_printers;
     DefaultPrinterJournal& m_journal;

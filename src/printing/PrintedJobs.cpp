@@ -3,6 +3,8 @@
 #include "PrintRun.h"
 #include "platform/Printers.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 namespace dravenholt {
@@ -17,25 +19,60 @@ bool NamedFor(const PrintJob& job, const QString& path)
 
 } // namespace
 
-PrintedJobs::PrintedJobs(const Printers& printers)
+PrintedJobs::PrintedJobs(Printers& printers)
     : m_printers(printers)
 {
+}
+
+PrintedJobs::~PrintedJobs()
+{
+    if (m_following)
+        m_printers.StopFollowing(m_following);
 }
 
 void PrintedJobs::Begin(const QString& printer)
 {
     m_printer = printer;
     m_lastJob = 0;
+    if (m_following)
+        m_printers.StopFollowing(m_following);
+    // Followed first: a job made meanwhile is seen one way or the other.
+    m_following = m_printers.FollowJobs(printer);
     for (const PrintJob& job : m_printers.JobsAfter(printer, 0))
         m_lastJob = std::max(m_lastJob, job.id);
+}
+
+QList<PrintJob> PrintedJobs::NewJobs() const
+{
+    // The jobs the following saw, completed ones too, and what the job list still holds, which
+    // says more of each (why it stopped); in the order the print system took them.
+    QMap<int, PrintJob> jobs;
+    if (m_following) {
+        for (const PrintJob& job : m_printers.FollowedJobs(m_following)) {
+            if (job.id > m_lastJob)
+                jobs.insert(job.id, job);
+        }
+    }
+    for (const PrintJob& job : m_printers.JobsAfter(m_printer, m_lastJob)) {
+        PrintJob& known = jobs[job.id];
+        const QString followedName = known.name;
+        known = job;
+        if (known.name.isEmpty())
+            known.name = followedName;
+    }
+    return jobs.values();
 }
 
 void PrintedJobs::Confirm(const QString& path)
 {
     QList<PrintJob> jobs;
     try {
-        jobs = m_printers.JobsAfter(m_printer, m_lastJob);
+        jobs = NewJobs();
     } catch (const Failure& failure) {
+        // The office has handed its job over, or tried to: only the print system could say
+        // whether it arrived, and it cannot be asked.
+        if (failure.code() == FailureCode::PrintServiceUnavailable)
+            throw MayNotBePrinted(path, failure.description());
         throw NotPrinted(path, failure.description());
     }
     // This file's job is the first new one named for it, so that a job of another program that
@@ -67,6 +104,12 @@ void PrintedJobs::Confirm(const QString& path)
             reason += QStringLiteral(": ") + job->stateMessage;
         throw NotPrinted(path, reason);
     }
+}
+
+Failure PrintedJobs::MayNotBePrinted(const QString& path, const QString& reason)
+{
+    return Failure(FailureCode::PrinterError,
+                   QStringLiteral("The file may not have been printed: %1 (%2)").arg(path, reason));
 }
 
 Failure PrintedJobs::NotPrinted(const QString& path, const QString& reason)

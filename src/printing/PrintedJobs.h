@@ -2,6 +2,9 @@
 
 #include "platform/Failure.h"
 
+#include "platform/PrintJob.h"
+
+#include <QList>
 #include <QString>
 
 namespace dravenholt {
@@ -12,23 +15,31 @@ class Printers;
 // the office's print request itself answers nothing.
 class PrintedJobs final {
 public:
-    explicit PrintedJobs(const Printers& printers);
+    explicit PrintedJobs(Printers& printers);
+    ~PrintedJobs();
+    Q_DISABLE_COPY_MOVE(PrintedJobs)
 
-    // Where the run starts: the printer, and this user's last job on it so far. Throws Failure
-    // when the print system cannot say.
+    // Where the run starts: the printer, and this user's last job on it so far; from here on
+    // the printer's new jobs are followed, so they are known whatever job history the print
+    // system keeps. Throws Failure when the print system cannot say.
     void Begin(const QString& printer);
-    // After a file was printed and closed: a new job of this user for it must be on the printer
-    // and must not have been cancelled or aborted. Throws the failure that tells the user which
-    // file did not print and why.
+    // After a file was printed and closed: a new job for it must be on the printer and must not
+    // have been cancelled or aborted. Throws the failure that tells the user which file did not
+    // print and why, or that it may not have printed when the print system cannot be asked.
     void Confirm(const QString& path);
 
     // The failure for a file that did not reach the printer.
     static Failure NotPrinted(const QString& path, const QString& reason);
+    // The failure for a file whose fate the print system could not tell.
+    static Failure MayNotBePrinted(const QString& path, const QString& reason);
 
 private:
-    const Printers& m_printers;
+    QList<PrintJob> NewJobs() const;
+
+    Printers& m_printers;
     QString m_printer;
     int m_lastJob = 0;
+    int m_following = 0;
 };
 
 } // namespace dravenholt

@@ -55,11 +55,32 @@ public:
             throw Failure(1030, QStringLiteral("The printer or class does not exist."));
         QList<PrintJob> after;
         for (const PrintJob& job : jobs.value(printer)) {
-            if (job.id > jobId)
+            // Without a job history the print system lists only jobs that are not done yet.
+            if (job.id > jobId && (keepsHistory || job.state != PrintJob::State::Completed))
                 after << job;
         }
         return after;
     }
+    int FollowJobs(const QString& printer) noexcept override
+    {
+        if (!canFollow || unreachable)
+            return 0;
+        followings.insert(++lastFollowing, {printer, lastJobId});
+        return lastFollowing;
+    }
+    QList<PrintJob> FollowedJobs(int following) override
+    {
+        if (unreachable)
+            throw Failure(1282, QStringLiteral("The printing service (CUPS) cannot be reached"));
+        const auto [printer, from] = followings.value(following);
+        QList<PrintJob> seen;
+        for (const PrintJob& job : jobs.value(printer)) {
+            if (job.id > from)
+                seen << job;
+        }
+        return seen;
+    }
+    void StopFollowing(int following) noexcept override { followings.remove(following); }
     QString Refusal(const QString& printer) const override { return refusing.value(printer); }
 
     // A job as the office makes it for a printed document, on the printer it prints on.
@@ -79,6 +100,10 @@ public:
     mutable int jobQueries = 0;
     std::function<void(const QString&)> onSetDefault;
     bool unreachable = false;
+    bool keepsHistory = true; // finished jobs stay listed
+    bool canFollow = true;
+    QMap<int, std::pair<QString, int>> followings; // printer, last job id when it began
+    int lastFollowing = 0;
     bool defaultUnreadable = false;
 };
 

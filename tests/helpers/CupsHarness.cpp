@@ -41,7 +41,7 @@ CupsHarness::~CupsHarness()
     Stop();
 }
 
-QString CupsHarness::Start()
+QString CupsHarness::Start(const QString& moreConfiguration)
 {
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
@@ -70,7 +70,8 @@ QString CupsHarness::Start()
             "Listen %1/cups.sock\nLogLevel warn\nBrowsing No\nWebInterface No\n"
             "DefaultAuthType None\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
             "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n")
-            .arg(m_dir.path());
+            .arg(m_dir.path()) +
+        moreConfiguration;
     const QString files =
         QStringLiteral("ServerRoot %1\nStateDir %1/state\nCacheDir %1/cache\nRequestRoot %1/spool\n"
                        "TempDir %1/tmp\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\n"

@@ -26,8 +26,9 @@ public:
     CupsHarness(const CupsHarness&) = delete;
     CupsHarness& operator=(const CupsHarness&) = delete;
 
-    // Empty when the scheduler runs; otherwise why it does not.
-    QString Start();
+    // Empty when the scheduler runs; otherwise why it does not. Lines of cupsd.conf may be
+    // added; the queues stay from an earlier start.
+    QString Start(const QString& moreConfiguration = QString());
     void Stop();
     QString AddQueue(const QString& name);
     QString RemoveQueue(const QString& name);

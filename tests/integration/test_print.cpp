@@ -118,6 +118,7 @@ private Q_SLOTS:
     void defaultAsTheUserHadItAfterARun();
     void queueThatStopsTakingJobsMidRun();
     void queueTheOfficeDoesNotKnowPrintsNowhere();
+    void confirmedWithoutJobHistory();
     void stuckLoadIsEndedAndTheRunGoesOn();
     void closingTheWindowDuringAStuckLoadEndsAtOnce();
     void cupsStoppedDuringRunIsReported();
@@ -443,6 +444,28 @@ void PrintTest::officeKilledDuringRunIsStartedAgain()
     QVERIFY(texts.last().contains(m_markers[2]));
     QVERIFY(texts.at(texts.size() - 2).contains(m_markers[1]));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+// A print service that keeps no history of finished jobs: each file's job is still known, from
+// following the printer's jobs since the run began.
+void PrintTest::confirmedWithoutJobHistory()
+{
+    m_cups->Stop();
+    QCOMPARE(m_cups->Start(QStringLiteral("PreserveJobHistory No\n")), QString());
+    const auto restore = qScopeGuard([this] {
+        m_cups->Stop();
+        m_cups->Start();
+    });
+    QCOMPARE(m_printers.InstalledPrinters().size(), 3);
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print(m_spreadsheets);
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 3, 60000));
+    // CUPS lists none of them now.
+    QVERIFY(m_printers.JobsAfter(QStringLiteral("Beta"), 0).isEmpty());
 }
 
 // A file whose load blocks for good: past the deadline the office is ended, the file is named
@@ -906,9 +929,11 @@ void PrintTest::cupsStoppedDuringRunIsReported()
     // Each file after the first is reported by name; the run ends as always.
     const QStringList texts = MessageTexts();
     QVERIFY2(texts.size() == 3, qPrintable(texts.join(QLatin1Char('|'))));
+    // The second file's job was with CUPS when it stopped, and it may well print once CUPS is
+    // back: what became of either, only CUPS could say.
     for (int i = 0; i < 2; ++i) {
-        QVERIFY2(texts[i].startsWith(QStringLiteral("The file was not printed: %1 (The printing "
-                                                    "service (CUPS) cannot be reached: ")
+        QVERIFY2(texts[i].startsWith(QStringLiteral("The file may not have been printed: %1 (The "
+                                                    "printing service (CUPS) cannot be reached: ")
                                          .arg(m_spreadsheets[i + 1])),
                  qPrintable(texts[i]));
         QVERIFY(texts[i].contains(QStringLiteral("PushButton2_Click at line 136")));

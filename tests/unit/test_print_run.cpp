@@ -45,6 +45,9 @@ private Q_SLOTS:
     void printerThatCannotBeTheTargetPrintsNothing_data();
     void printerThatCannotBeTheTargetPrintsNothing();
     void noneChosenPrintsOnTheDefault();
+    void confirmedWhateverHistoryIsKept_data();
+    void confirmedWhateverHistoryIsKept();
+    void printSystemGoneAfterHandOverMayNotHavePrinted();
     void printerTheOfficeDoesNotKnowPrintsNothing();
     void defaultComesBackAsTheUserHadIt_data();
     void defaultComesBackAsTheUserHadIt();
@@ -418,14 +421,63 @@ void PrintRunTest::fileThatDidNotReachThePrinterIsReported()
     else
         expected << QStringLiteral("136") << QStringLiteral("Done.");
     QCOMPARE(ReportedLines(), expected);
+    // Whether the job arrived is for the print system to say; gone, it cannot.
+    const QString fate = what == QStringLiteral("gone") ? QStringLiteral("may not have been")
+                                                        : QStringLiteral("was not");
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
-             QStringLiteral("The file was not printed: /data/file 2.ods (%1)").arg(reason));
+             QStringLiteral("The file %1 printed: /data/file 2.ods (%2)").arg(fate, reason));
     QCOMPARE(m_dialogs.messages.first().title, QStringLiteral("Application Error"));
     QVERIFY(m_dialogs.messages.first().text.contains(
         QStringLiteral("in Morvath2021/08/31.Form1.PushButton2_Click at line 136")));
     if (printerStays)
         QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
     QCOMPARE(Loads().size(), 3);
+}
+
+void PrintRunTest::confirmedWhateverHistoryIsKept_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("follow");
+    QTest::addColumn<QStringList>("reported");
+    const QStringList done{QStringLiteral("Done.")};
+    QTest::newRow("history kept, jobs followed") << true << true << done;
+    QTest::newRow("no history, jobs followed") << false << true << done;
+    QTest::newRow("history kept, no following") << true << false << done;
+    // Without either nothing tells of a finished job: each is reported.
+    QTest::newRow("neither") << false << false
+                             << QStringList{QStringLiteral("136"), QStringLiteral("136"),
+                                            QStringLiteral("Done.")};
+}
+
+// A completed job that the print system no longer lists is still known from following the
+// printer's jobs since the run began.
+void PrintRunTest::confirmedWhateverHistoryIsKept()
+{
+    QFETCH(bool, history);
+    QFETCH(bool, follow);
+    QFETCH(QStringList, reported);
+    m_printers->keepsHistory = history;
+    m_printers->canFollow = follow;
+    Fill(2);
+    m_run->StartPrinting();
+    QCOMPARE(ReportedLines(), reported);
+    QVERIFY(m_printers->followings.isEmpty()); // ended with the run
+}
+
+// The office handed the job over, and then the print system could not be asked: the file may
+// well have printed, and the box says so rather than that it did not.
+void PrintRunTest::printSystemGoneAfterHandOverMayNotHavePrinted()
+{
+    m_onPrint = [this](const QString& name) {
+        m_printers->AddJob(m_automation.documentPrinter, name);
+        m_printers->unreachable = true;
+    };
+    Fill(1);
+    m_run->StartPrinting();
+    QCOMPARE(ReportedLines(), QStringList({QStringLiteral("136"), QStringLiteral("Done.")}));
+    QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral("The file may not have been printed: /data/file 1.ods (The printing "
+                            "service (CUPS) cannot be reached)"));
 }
 
 void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing_data()

@@ -26,6 +26,8 @@ QString DestinationName(const cups_dest_t& destination)
     return name;
 }
 
+static_assert(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE == FailureCode::PrintServiceUnavailable);
+
 [[noreturn]] void ThrowCupsFailure(ipp_status_t status)
 {
     QString description = QString::fromUtf8(cupsLastErrorString());
@@ -120,6 +122,19 @@ QString TextOf(ipp_attribute_t* attribute)
 }
 
 // The file lpoptions -d writes, as libcups finds it.
+// A request on a printer with no attributes asked for.
+IppMessage PrinterRequest(ipp_op_t operation, const QString& printer)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", printer.section(QLatin1Char('/'), 0, 0).toUtf8().constData());
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return IppMessage(request);
+}
+
 QString UserOptionsFile()
 {
     return QDir::homePath() + QStringLiteral("/.cups/lpoptions");
@@ -290,6 +305,97 @@ QString CupsPrinters::Refusal(const QString& printer) const
     if (!message.isEmpty())
         why += QStringLiteral(" (%1)").arg(message);
     return why;
+}
+
+int CupsPrinters::FollowJobs(const QString& printer) noexcept
+{
+    try {
+        IppMessage request = PrinterRequest(IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, printer);
+        ippAddString(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method",
+                     nullptr, "ippget");
+        static const char* const events[] = {"job-created", "job-state-changed", "job-completed"};
+        ippAddStrings(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                      int(std::size(events)), nullptr, events);
+        // Ended with the run; should the program die first, CUPS drops it within a day.
+        ippAddInteger(request.get(), IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-lease-duration",
+                      86400);
+        const IppMessage response = Send(std::move(request));
+        ipp_attribute_t* id =
+            ippFindAttribute(response.get(), "notify-subscription-id", IPP_TAG_INTEGER);
+        if (!id || ippGetInteger(id, 0) <= 0)
+            return 0;
+        const int following = ippGetInteger(id, 0);
+        m_followings.insert(following, Following{printer, 0, {}});
+        return following;
+    } catch (...) {
+        return 0;
+    }
+}
+
+QList<PrintJob> CupsPrinters::FollowedJobs(int following)
+{
+    const auto found = m_followings.find(following);
+    if (found == m_followings.end())
+        return {};
+    Following& state = *found;
+    IppMessage request = PrinterRequest(IPP_OP_GET_NOTIFICATIONS, state.printer);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
+                  following);
+    ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers",
+                  state.lastEvent + 1);
+    ippAddBoolean(request.get(), IPP_TAG_OPERATION, "notify-wait", 0);
+    const IppMessage response = Send(std::move(request));
+
+    // Each event is a group of its own: its number, the job and the job's state then.
+    int sequence = 0;
+    PrintJob job;
+    const auto take = [&] {
+        if (job.id > 0) {
+            PrintJob& known = state.jobs[job.id];
+            known.id = job.id;
+            if (!job.name.isEmpty())
+                known.name = job.name;
+            known.state = job.state;
+        }
+        state.lastEvent = std::max(state.lastEvent, sequence);
+        sequence = 0;
+        job = PrintJob();
+    };
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response.get()); attribute;
+         attribute = ippNextAttribute(response.get())) {
+        const char* name = ippGetName(attribute);
+        if (ippGetGroupTag(attribute) != IPP_TAG_EVENT_NOTIFICATION || !name) {
+            take(); // a separator between events
+            continue;
+        }
+        const QByteArray key(name);
+        if (key == "notify-sequence-number")
+            sequence = ippGetInteger(attribute, 0);
+        else if (key == "notify-job-id")
+            job.id = ippGetInteger(attribute, 0);
+        else if (key == "job-name")
+            job.name = TextOf(attribute);
+        else if (key == "job-state")
+            job.state = JobState(ippGetInteger(attribute, 0));
+    }
+    take();
+    return state.jobs.values();
+}
+
+void CupsPrinters::StopFollowing(int following) noexcept
+{
+    const auto found = m_followings.find(following);
+    if (found == m_followings.end())
+        return;
+    try {
+        IppMessage request = PrinterRequest(IPP_OP_CANCEL_SUBSCRIPTION, found->printer);
+        ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-id",
+                      following);
+        Send(std::move(request));
+    } catch (...) {
+        // Gone with the print service; CUPS drops it when its lease ends.
+    }
+    m_followings.erase(found);
 }
 
 void CupsPrinters::SetDefaultPrinter(const QString& name)

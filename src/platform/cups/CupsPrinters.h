@@ -2,6 +2,8 @@
 
 #include "platform/Printers.h"
 
+#include <QMap>
+
 namespace dravenholt {
 
 // The CUPS destinations of this user; the user's own default is the one lpoptions -d sets, kept
@@ -15,6 +17,20 @@ public:
     void StoreUserDefault(const QString& name) override;
     QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override;
     QString Refusal(const QString& printer) const override;
+
+    // Through a CUPS subscription on the printer, read with Get-Notifications (ippget), so the
+    // jobs are known though CUPS keeps no history of finished ones.
+    int FollowJobs(const QString& printer) noexcept override;
+    QList<PrintJob> FollowedJobs(int following) override;
+    void StopFollowing(int following) noexcept override;
+
+private:
+    struct Following {
+        QString printer;
+        int lastEvent = 0; // the sequence number of the last event read
+        QMap<int, PrintJob> jobs;
+    };
+    QMap<int, Following> m_followings;
 };
 
 } // namespace dravenholt
