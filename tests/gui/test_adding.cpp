@@ -38,6 +38,8 @@ private Q_SLOTS:
     void addFiles();
     void tooManyFilesLeavesTheListAlone();
     void fileChooserMakeUp();
+    void chosenFilesInNamedOrder_data();
+    void chosenFilesInNamedOrder();
     void answerLength_data();
     void answerLength();
 
@@ -203,6 +205,40 @@ void AddingTest::fileChooserMakeUp()
     QTRY_COMPARE(shown(), QStringList({QStringLiteral("sub"), QStringLiteral("a.ods"),
                                        QStringLiteral("B.STC"), QStringLiteral("c.txt"),
                                        QStringLiteral("d.ods.bak"), QStringLiteral("no dot")}));
+}
+
+void AddingTest::chosenFilesInNamedOrder_data()
+{
+    QTest::addColumn<QStringList>("chosen"); // as Qt's selection has them
+    QTest::addColumn<QString>("named");      // the chooser's name box
+    QTest::addColumn<QStringList>("ordered");
+    const QStringList ab{QStringLiteral("/d/a.ods"), QStringLiteral("/d/abc.ods")};
+    const QStringList ba{QStringLiteral("/d/abc.ods"), QStringLiteral("/d/a.ods")};
+    QTest::newRow("typed in the other order")
+        << ab << QStringLiteral("\"abc.ods\" \"a.ods\"") << ba;
+    QTest::newRow("already in order") << ba << QStringLiteral("\"abc.ods\" \"a.ods\"") << ba;
+    QTest::newRow("one name, unquoted")
+        << QStringList{QStringLiteral("/d/a.ods")} << QStringLiteral("a.ods")
+        << QStringList{QStringLiteral("/d/a.ods")};
+    QTest::newRow("full paths from two folders")
+        << QStringList{QStringLiteral("/e/plain/b.ods"), QStringLiteral("/e/x.ods")}
+        << QStringLiteral("\"/e/x.ods\" \"/e/plain/b.ods\"")
+        << QStringList{QStringLiteral("/e/x.ods"), QStringLiteral("/e/plain/b.ods")};
+    QTest::newRow("a file the box does not name goes last")
+        << QStringList{QStringLiteral("/d/z.ods"), QStringLiteral("/d/abc.ods"),
+                       QStringLiteral("/d/a.ods")}
+        << QStringLiteral("\"a.ods\" \"abc.ods\"")
+        << QStringList{QStringLiteral("/d/a.ods"), QStringLiteral("/d/abc.ods"),
+                       QStringLiteral("/d/z.ods")};
+}
+
+// Every chosen file comes back, in the order the chooser's name box gives them.
+void AddingTest::chosenFilesInNamedOrder()
+{
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, named);
+    QFETCH(QStringList, ordered);
+    QCOMPARE(QtDialogs::InNamedOrder(chosen, named, QStringLiteral("/d")), ordered);
 }
 
 void AddingTest::answerLength_data()

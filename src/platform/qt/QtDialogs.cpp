@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace dravenholt {
 
@@ -100,6 +103,32 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
     return dialog;
 }
 
+QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& named,
+                                    const QString& folder)
+{
+    // The names as the chooser reads its name box: each quoted one, or the whole text.
+    QStringList names;
+    if (named.contains(QLatin1Char('"'))) {
+        const QStringList parts = named.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            names << parts.at(i);
+    } else if (!named.trimmed().isEmpty()) {
+        names << named;
+    }
+    const QDir base(folder);
+    QStringList order;
+    for (const QString& name : std::as_const(names))
+        order << QDir::cleanPath(base.absoluteFilePath(name));
+    QStringList sorted = chosen;
+    const auto rank = [&](const QString& file) {
+        const qsizetype at = order.indexOf(QDir::cleanPath(file));
+        return at < 0 ? order.size() : at;
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    return sorted;
+}
+
 QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter)
 {
     if (m_ending)
@@ -107,7 +136,12 @@ QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter)
     const auto dialog = BuildFileDialog(title, filter);
     if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog->selectedFiles();
+    // Qt answers in the order of its selection, which for typed names need not be the order
+    // typed; its name box holds them in the order the user gave them.
+    const auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!nameBox)
+        return dialog->selectedFiles();
+    return InNamedOrder(dialog->selectedFiles(), nameBox->text(), dialog->directory().path());
 }
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)

@@ -30,6 +30,11 @@ public:
     // The chooser as it will be shown, so its make-up can be checked without a user.
     static std::unique_ptr<QFileDialog> BuildFileDialog(const QString& title,
                                                         const QString& filter);
+    // The chosen files in the order the chooser's name box lists them (as typed, or as Qt
+    // wrote the files picked with the pointer, in the order picked), names relative to folder;
+    // files the box does not name keep their place at the end.
+    static QStringList InNamedOrder(const QStringList& chosen, const QString& named,
+                                    const QString& folder);
 
 private:
     bool m_ending = false;
