@@ -11,6 +11,7 @@ RealServices::RealServices(const QString& programFolder)
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
     , m_slot(StateFileJournal::StateFolder())
     , m_journal(m_slot)
+    , m_records(StateFileJournal::StateFolder() + QStringLiteral("/runs"))
     // A call into the office still waiting when the window closes (or the program is told to
     // end) ends the office, so the program ends within seconds whatever the office does.
     , m_automation(programFolder + QStringLiteral("/dravenholt-uno.so"), OfficeOptions(),
@@ -31,12 +32,12 @@ UnoOptions RealServices::OfficeOptions()
 
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
-    return {m_settings,     dialogs ? *dialogs : m_dialogs,
-            m_fileSystem,   m_desktop,
-            m_events,       m_automation,
-            m_printers,     m_journal,
-            m_sleeper,      m_pointer,
-            m_programFolder};
+    return {m_settings,   dialogs ? *dialogs : m_dialogs,
+            m_fileSystem, m_desktop,
+            m_events,     m_automation,
+            m_printers,   m_journal,
+            m_records,    m_sleeper,
+            m_pointer,    m_programFolder};
 }
 
 } // namespace dravenholt

@@ -4,6 +4,7 @@
 #include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/StateFileJournal.h"
+#include "platform/posix/StateFolderRunRecords.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
@@ -44,6 +45,7 @@ private:
     QtPointerPosition m_pointer;
     CopySlot m_slot;
     StateFileJournal m_journal;
+    StateFolderRunRecords m_records;
     // The office's profile when no slot is held: it goes with the program, instead of a new
     // one left in the cache folder at every start.
     std::optional<QTemporaryDir> m_scratchProfile;

@@ -11,7 +11,8 @@ struct PrintJob {
     int id = 0; // grows with every job the print system takes
     QString name;
     State state = State::Pending;
-    QString stateMessage; // what the print system says of it, when it says anything
+    QString stateMessage;        // what the print system says of it, when it says anything
+    bool printerStopped = false; // waits for a printer that was paused
 
     // Cancelled and aborted jobs never print; every other one reached its queue.
     bool Failed() const { return state == State::Cancelled || state == State::Aborted; }

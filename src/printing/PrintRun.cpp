@@ -8,11 +8,15 @@
 #include "platform/ListView.h"
 #include "platform/Printers.h"
 #include "platform/ProgressBar.h"
+#include "platform/RunRecords.h"
 #include "platform/Sleeper.h"
 #include "platform/WindowCursor.h"
+#include "platform/automation/Automation.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
+
+#include <QDateTime>
 
 #include <cmath>
 #include <optional>
@@ -77,8 +81,9 @@ void PrintRun::StartPrinting()
     // The chosen printer becomes the print target of every file, and the default meanwhile.
     // With none chosen, the files go to the default printer, which stays as it is. When the
     // target cannot take them, nothing prints elsewhere and the default stays as it is.
-    Position run{trap,      OfficeCalls(s.automation, s.report),    PrintedJobs(s.printers),
-                 QString(), QStringLiteral("no printer is chosen"), std::vector<ObjectRef>(2)};
+    Position run{trap,         OfficeCalls(s.automation, s.report),    PrintedJobs(s.printers),
+                 QString(),    QStringLiteral("no printer is chosen"), std::vector<ObjectRef>(2),
+                 QStringList()};
     trap.Run(108, [&] {
         const QString chosen = s.printerList.Text();
         run.printer = chosen.isEmpty() ? CurrentDefaultPrinter() : chosen;
@@ -92,10 +97,12 @@ void PrintRun::StartPrinting()
         if (!PrintPosition(run, i)) {
             // The window was closed: stop here, but leave the user's default printer as it was.
             m_defaultPrinter.SwitchBack();
+            KeepRecord(run);
             m_isPrinting = false;
             return;
         }
     }
+    KeepRecord(run);
 
     trap.Run(146, [&] { m_defaultPrinter.SwitchBack(); });
     trap.Run(148, [&] { s.cursor.SetShape(CursorShape::Standard); });
@@ -110,11 +117,81 @@ void PrintRun::StartPrinting()
 
 bool PrintRun::PrintPosition(Position& run, qint32 i)
 {
+    run.trap.Forget();
+    QString path;
+    std::optional<PrintJob> job;
+    const bool goOn = PrintFile(run, i, path, job);
+    run.record << RecordLine(run, path, job, !goOn);
+    return goOn;
+}
+
+namespace {
+
+// What the print system's job says of the file.
+QString JobOutcome(const PrintJob& job)
+{
+    const QString why =
+        job.stateMessage.isEmpty() ? QString() : QStringLiteral(": ") + job.stateMessage;
+    switch (job.state) {
+    case PrintJob::State::Completed:
+        return QStringLiteral("printed");
+    case PrintJob::State::Processing:
+        return QStringLiteral("printing");
+    case PrintJob::State::Held:
+        return QStringLiteral("waiting (held%1)").arg(why);
+    case PrintJob::State::Stopped:
+        return QStringLiteral("waiting (stopped%1)").arg(why);
+    case PrintJob::State::Pending:
+        return job.printerStopped ? QStringLiteral("waiting (paused: the printer is paused)")
+                                  : QStringLiteral("queued");
+    case PrintJob::State::Cancelled:
+    case PrintJob::State::Aborted:
+        break;
+    }
+    return QStringLiteral("not printed");
+}
+
+} // namespace
+
+QString PrintRun::RecordLine(const Position& run, const QString& path,
+                             const std::optional<PrintJob>& job, bool stopped) const
+{
+    QString outcome;
+    if (job)
+        outcome = JobOutcome(*job);
+    if (const auto& reported = run.trap.LastReported()) {
+        const QString report =
+            QStringLiteral("%1 (line %2)")
+                .arg(reported->second.description().section(QLatin1Char('\r'), 0, 0))
+                .arg(reported->first);
+        outcome = outcome.isEmpty() ? report : outcome + QStringLiteral("; ") + report;
+    }
+    if (outcome.isEmpty())
+        outcome = stopped ? QStringLiteral("not printed: the window was closed during the run")
+                          : QStringLiteral("not printed");
+    const QString time = QDateTime::currentDateTime().toString(Qt::ISODate);
+    const QString jobId = job ? QStringLiteral("job %1").arg(job->id) : QStringLiteral("-");
+    return QStringList{time, path, run.printer, outcome, jobId}.join(QLatin1Char('\t'));
+}
+
+void PrintRun::KeepRecord(const Position& run) noexcept
+{
+    if (run.record.isEmpty())
+        return;
+    try {
+        m_services.records.Keep(QStringList{QStringLiteral("# time\tfile\tprinter\toutcome\tjob")} +
+                                run.record);
+    } catch (...) {
+        // A run's record that cannot be kept changes nothing of the run.
+    }
+}
+
+bool PrintRun::PrintFile(Position& run, qint32 i, QString& path, std::optional<PrintJob>& job)
+{
     auto& s = m_services;
     Trap& trap = run.trap;
     // Each position starts with nothing: a file that fails to load cannot send the previous
     // file's document or frame to the printer.
-    QString path;
     ObjectRef serviceManager, desktop, document, dispatchHelper, controller, frame;
 
     trap.Run(112, [&] { path = s.list.EntryText(i); });
@@ -133,6 +210,8 @@ bool PrintRun::PrintPosition(Position& run, qint32 i)
         return true;
     }
     OfficeCalls& office = run.office;
+    // No document of the run is open here: an office grown too large is renewed unseen.
+    s.automation.BetweenDocuments();
     // Once the window is closed the run stops: a call the office was ended in for that reason
     // is no failure of the file, and no further step runs.
     const auto ending = [&] { return s.events.ProgramEnding(); };
@@ -198,7 +277,7 @@ bool PrintRun::PrintPosition(Position& run, qint32 i)
     // The office's print request answers nothing; the print system tells whether the file
     // reached the printer. Reported as part of the request.
     if (requested)
-        trap.Run(136, [&] { run.jobs.Confirm(path); });
+        trap.Run(136, [&] { job = run.jobs.Confirm(path); });
     return !ending();
 }
 

@@ -7,7 +7,9 @@
 #include "platform/automation/AutomationObject.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace dravenholt {
@@ -22,6 +24,7 @@ class EventPump;
 class ListView;
 class Printers;
 class ProgressBar;
+class RunRecords;
 class Sleeper;
 class Trap;
 class WindowCursor;
@@ -33,6 +36,7 @@ struct PrintRunServices {
     WindowCursor& cursor;
     Printers& printers;
     DefaultPrinterJournal& journal;
+    RunRecords& records;
     Automation& automation;
     ErrorReport& report;
     Dialogs& dialogs;
@@ -75,6 +79,7 @@ private:
         QString printer;     // the print target of every file
         QString cannotPrint; // why nothing can print on it; empty when it can
         std::vector<ObjectRef> printArgs;
+        QStringList record; // a line per position reached, for the run's record
     };
 
     // The printer that prints where no printer is chosen; empty when there is none.
@@ -82,8 +87,17 @@ private:
     // Why nothing can be printed on the chosen printer, or empty when it can.
     QString CannotPrintOn(const QString& printer, PrintedJobs& jobs) const;
     // One position of the list: names the file on the bar, then loads, prints, waits for and
-    // closes it. False when the window was closed meanwhile.
+    // closes it, and notes what became of it. False when the window was closed meanwhile.
     bool PrintPosition(Position& run, qint32 i);
+    // The same, but for the note; path is the position's file, job the print system's job for
+    // it when there is one.
+    bool PrintFile(Position& run, qint32 i, QString& path, std::optional<PrintJob>& job);
+    // The record's line for a position.
+    QString RecordLine(const Position& run, const QString& path, const std::optional<PrintJob>& job,
+                       bool stopped) const;
+    // Keeps the run's record. Silent: the record is for reading afterwards, never a reason to
+    // stop or to show anything.
+    void KeepRecord(const Position& run) noexcept;
 
     PrintRunServices m_services;
     DefaultPrinterSwitcher m_defaultPrinter;

@@ -63,7 +63,7 @@ QList<PrintJob> PrintedJobs::NewJobs() const
     return jobs.values();
 }
 
-void PrintedJobs::Confirm(const QString& path)
+PrintJob PrintedJobs::Confirm(const QString& path)
 {
     QList<PrintJob> jobs;
     try {
@@ -104,6 +104,7 @@ void PrintedJobs::Confirm(const QString& path)
             reason += QStringLiteral(": ") + job->stateMessage;
         throw NotPrinted(path, reason);
     }
+    return *job;
 }
 
 Failure PrintedJobs::MayNotBePrinted(const QString& path, const QString& reason)

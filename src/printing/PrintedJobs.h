@@ -26,7 +26,8 @@ public:
     // After a file was printed and closed: a new job for it must be on the printer and must not
     // have been cancelled or aborted. Throws the failure that tells the user which file did not
     // print and why, or that it may not have printed when the print system cannot be asked.
-    void Confirm(const QString& path);
+    // The file's job as the print system had it then.
+    PrintJob Confirm(const QString& path);
 
     // The failure for a file that did not reach the printer.
     static Failure NotPrinted(const QString& path, const QString& reason);

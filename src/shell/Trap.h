@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace dravenholt {
@@ -51,14 +52,22 @@ public:
 
     // The number of the last statement reached.
     qint32 Line() const { return m_line; }
+    // The last failure reported, and its statement's number; forgotten with Forget.
+    const std::optional<std::pair<qint32, Failure>>& LastReported() const { return m_reported; }
+    void Forget() { m_reported.reset(); }
     const QString& Tag() const { return m_tag; }
 
 private:
-    void Report(const Failure& failure) { m_report.ReportError(m_tag, failure, m_line); }
+    void Report(const Failure& failure)
+    {
+        m_reported.emplace(m_line, failure);
+        m_report.ReportError(m_tag, failure, m_line);
+    }
 
     ErrorReport& m_report;
     QString m_tag;
     qint32 m_line = 0;
+    std::optional<std::pair<qint32, Failure>> m_reported;
 };
 
 } // namespace dravenholt

@@ -87,8 +87,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_progress = std::make_unique<QtProgressBar>(m_progressBar);
     m_printRun = std::make_unique<PrintRun>(
         PrintRunServices{*m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers,
-                         m_services.journal, m_services.automation, m_report, m_services.dialogs,
-                         m_title, m_services.events, m_services.sleeper});
+                         m_services.journal, m_services.records, m_services.automation, m_report,
+                         m_services.dialogs, m_title, m_services.events, m_services.sleeper});
 
     m_reordering = std::make_unique<Reordering>(
         ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,

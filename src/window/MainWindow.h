@@ -33,6 +33,7 @@ class QtSkinFramework;
 class Samples;
 class PointerPosition;
 class PrintRun;
+class RunRecords;
 class Reordering;
 class Printers;
 class QtComboBox;
@@ -53,6 +54,7 @@ struct MainWindowServices {
     Automation& automation;
     Printers& printers;
     DefaultPrinterJournal& journal;
+    RunRecords& records;
     Sleeper& sleeper;
     PointerPosition& pointer;
     QString programFolder; // the executable's folder, no trailing separator

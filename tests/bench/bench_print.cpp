@@ -2,15 +2,20 @@
 // program's print run (with the fixed wait left out) and through "soffice --headless --pt".
 // Prints the cost per file of each and their ratio. Not a test: it judges nothing.
 // Run: build/tests/bench/bench_print [--breakdown]
+//      build/tests/bench/bench_print --long N [--bound MB]: N files in one run, with the office's
+//      resident memory after each file (first, last, most) and every file confirmed; --bound
+//      sets the office's memory bound (0: never renewed).
 #include "fakes/FakeComboBox.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
 #include "fakes/FakeJournal.h"
 #include "fakes/FakeListView.h"
 #include "fakes/FakeProgressBar.h"
+#include "fakes/FakeRunRecords.h"
 #include "fakes/FakeSleeper.h"
 #include "fakes/FakeWindowCursor.h"
 #include "helpers/CupsHarness.h"
+#include "helpers/OfficeProcesses.h"
 #include "helpers/Spreadsheets.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
@@ -22,10 +27,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <unistd.h>
@@ -36,6 +44,23 @@ using namespace dravenholt::testing;
 namespace {
 
 constexpr int Files = 20;
+
+// The resident memory of the office on the pipe, in MB; 0 when there is none.
+qint64 OfficeMemoryMb(const QString& pipe, pid_t* pid)
+{
+    const QList<pid_t> offices = OfficeProcessesOnPipe(pipe);
+    if (offices.isEmpty())
+        return 0;
+    *pid = offices.first();
+    QFile status(QStringLiteral("/proc/%1/status").arg(offices.first()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return 0;
+}
 
 int Fail(const QString& why)
 {
@@ -76,6 +101,11 @@ int main(int argc, char* argv[])
     UnoOptions options = DefaultUnoOptions();
     options.profileFolder = dir.filePath(QStringLiteral("profile"));
     options.pipeName = QStringLiteral("dravenholt-bench-%1").arg(::getpid());
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype longAt = arguments.indexOf(QStringLiteral("--long"));
+    const int longRun = longAt > 0 ? arguments.value(longAt + 1).toInt() : 0;
+    if (const qsizetype boundAt = arguments.indexOf(QStringLiteral("--bound")); boundAt > 0)
+        options.officeMemoryBoundMb = arguments.value(boundAt + 1).toInt();
     ModuleAutomation automation(QCoreApplication::applicationDirPath() +
                                     QStringLiteral("/../../program/dravenholt-uno.so"),
                                 options);
@@ -141,6 +171,60 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    if (longRun > 0) {
+        // Copies of the files, each with a name of its own, so that the office opens each anew.
+        QStringList many;
+        for (int i = 0; i < longRun; ++i) {
+            const QString copy = dir.filePath(QStringLiteral("long %1.ods").arg(i + 1));
+            QFile::copy(files[i % Files], copy);
+            many << copy;
+        }
+        FakeListView list;
+        FakeProgressBar bar;
+        FakeComboBox combo;
+        combo.items = printers.InstalledPrinters();
+        combo.selected = int(combo.items.indexOf(QStringLiteral("Bench")));
+        FakeWindowCursor cursor;
+        FakeDialogs dialogs;
+        ApplicationTitle title;
+        ErrorReport report(dialogs, title);
+        FakeEventPump events;
+        FakeSleeper noWait;
+        FakeJournal journal;
+        FakeRunRecords records;
+        QList<qint64> memory;
+        QSet<pid_t> offices;
+        noWait.onSleep = [&](int) {
+            pid_t pid = 0;
+            memory << OfficeMemoryMb(options.pipeName, &pid);
+            offices.insert(pid);
+        };
+        PrintRun run({list, bar, combo, cursor, printers, journal, records, automation, report,
+                      dialogs, title, events, noWait});
+        list.entries = many;
+        const int before = int(cups.Jobs(QStringLiteral("Bench")).size());
+        QElapsedTimer clock;
+        clock.start();
+        run.StartPrinting();
+        const bool arrived = cups.WaitForJobs(QStringLiteral("Bench"), before + longRun, 600000);
+        QStringList boxes;
+        for (const auto& message : dialogs.messages)
+            boxes << message.text.section(QStringLiteral("\r"), 0, 0);
+        std::printf("files: %d in %.1f s; boxes: %s; jobs arrived: %s\n", longRun,
+                    clock.elapsed() / 1000.0, qPrintable(boxes.join(QStringLiteral(" | "))),
+                    arrived ? "all" : "NOT ALL");
+        std::printf("office memory (MB) with each file open: first %lld, last %lld, most %lld; "
+                    "bound %d MB; offices used: %lld\n",
+                    memory.value(0), memory.value(memory.size() - 1),
+                    *std::max_element(memory.cbegin(), memory.cend()), options.officeMemoryBoundMb,
+                    qint64(offices.size()));
+        QStringList every;
+        for (qsizetype i = 0; i < memory.size(); i += std::max<qsizetype>(1, memory.size() / 25))
+            every << QString::number(memory[i]);
+        std::printf("along the run: %s\n", qPrintable(every.join(QLatin1Char(' '))));
+        return boxes == QStringList{QStringLiteral("Done.")} && arrived ? 0 : 1;
+    }
+
     // Ours, with the office already running, as it is after start-up.
     FakeListView list;
     FakeProgressBar bar;
@@ -154,8 +238,9 @@ int main(int argc, char* argv[])
     FakeEventPump events;
     FakeSleeper noWait;
     FakeJournal journal;
-    PrintRun run({list, bar, combo, cursor, printers, journal, automation, report, dialogs, title,
-                  events, noWait});
+    FakeRunRecords records;
+    PrintRun run({list, bar, combo, cursor, printers, journal, records, automation, report, dialogs,
+                  title, events, noWait});
     list.entries = files;
     QElapsedTimer clock;
     clock.start();

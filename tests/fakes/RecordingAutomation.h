@@ -55,6 +55,7 @@ public:
                           QStringLiteral("ActiveX component can't create object"));
         return NewObject(className);
     }
+    void BetweenDocuments() noexcept override { ++betweenDocuments; }
 
     ObjectRef NewObject(const QString& name)
     {
@@ -94,6 +95,7 @@ public:
     }
 
     QList<RecordedCall> calls;
+    int betweenDocuments = 0;
     Answer answer;
     bool refuseCreate = false;
     QStringList unknownPrinters; // printers the office does not know

@@ -4,6 +4,7 @@
 #include "fakes/FakeJournal.h"
 #include "fakes/FakePointerPosition.h"
 #include "fakes/FakePrinters.h"
+#include "fakes/FakeRunRecords.h"
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
 #include "fakes/RecordingAutomation.h"
@@ -69,6 +70,7 @@ private:
     RecordingAutomation m_automation;
     FakePrinters m_printers;
     FakeJournal m_journal;
+    FakeRunRecords m_records;
     FakeSleeper m_sleeper;
     FakePointerPosition m_pointer;
     std::unique_ptr<MainWindow> m_form;
@@ -107,9 +109,9 @@ void MainWindowTest::Start(const QByteArray& handFile)
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(handFile);
     }
-    m_form = std::make_unique<MainWindow>(
-        MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, m_automation,
-                           m_printers, m_journal, m_sleeper, m_pointer, m_programFolder->path()});
+    m_form = std::make_unique<MainWindow>(MainWindowServices{
+        m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, m_automation, m_printers,
+        m_journal, m_records, m_sleeper, m_pointer, m_programFolder->path()});
     m_form->StartUp();
     if (m_form->EndRequested())
         return;

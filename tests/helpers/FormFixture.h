@@ -6,6 +6,7 @@
 #include "fakes/FakeJournal.h"
 #include "fakes/FakePointerPosition.h"
 #include "fakes/FakePrinters.h"
+#include "fakes/FakeRunRecords.h"
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
 #include "fakes/RecordingAutomation.h"
@@ -30,6 +31,7 @@ struct FormFixture {
     RecordingAutomation automation;
     FakePrinters printers;
     FakeJournal journal;
+    FakeRunRecords records;
     FakeSleeper sleeper;
     FakePointerPosition pointer;
     // The pointer the window reads: the fake, unless a test gives the real one.
@@ -47,8 +49,8 @@ struct FormFixture {
     MainWindow& Open()
     {
         form = std::make_unique<MainWindow>(MainWindowServices{
-            settings, dialogs, fileSystem, desktop, events, automation, printers, journal, sleeper,
-            pointerInUse ? *pointerInUse : pointer, programFolder.path()});
+            settings, dialogs, fileSystem, desktop, events, automation, printers, journal, records,
+            sleeper, pointerInUse ? *pointerInUse : pointer, programFolder.path()});
         form->StartUp();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void unknownMemberFailsAndConnectionSurvives();
     void killedOfficeIsStartedAgain();
     void officeEndsWithTheProgram();
+    void officePastItsMemoryBoundIsRenewedBetweenDocuments_data();
+    void officePastItsMemoryBoundIsRenewedBetweenDocuments();
     void presenceCheck_data();
     void presenceCheck();
     void moduleFromAnotherBuildIsRefused_data();
@@ -201,6 +203,37 @@ void OfficeTest::officeEndsWithTheProgram()
         QVERIFY(!OfficeProcessesOnPipe(pipe).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(pipe).isEmpty(), 10000);
+}
+
+void OfficeTest::officePastItsMemoryBoundIsRenewedBetweenDocuments_data()
+{
+    QTest::addColumn<int>("boundMb");
+    QTest::addColumn<bool>("renewed");
+    QTest::newRow("past the bound") << 1 << true;
+    QTest::newRow("within the bound") << 4000 << false;
+    QTest::newRow("no bound") << 0 << false;
+}
+
+// Between two documents an office grown past the bound is ended; the next call starts a new
+// one, and the one within it stays.
+void OfficeTest::officePastItsMemoryBoundIsRenewedBetweenDocuments()
+{
+    QFETCH(int, boundMb);
+    QFETCH(bool, renewed);
+    const QString pipe = m_pipe + QStringLiteral("-bound");
+    UnoOptions options = Options(pipe);
+    options.officeMemoryBoundMb = boundMb;
+    ModuleAutomation automation(ModulePath(), options);
+    automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"));
+    const QList<pid_t> first = OfficeProcessesOnPipe(pipe);
+    QCOMPARE(first.size(), 1);
+    automation.BetweenDocuments();
+    QCOMPARE(OfficeProcessesOnPipe(pipe).isEmpty(), renewed);
+    OfficeCalls writer(automation, m_report);
+    QVERIFY(OfficeCalls::CreateDesktop(writer.CreateServiceManager()));
+    const QList<pid_t> then = OfficeProcessesOnPipe(pipe);
+    QCOMPARE(then.size(), 1);
+    QCOMPARE(then.first() != first.first(), renewed);
 }
 
 void OfficeTest::presenceCheck_data()

@@ -1,6 +1,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakePointerPosition.h"
+#include "fakes/FakeRunRecords.h"
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
 #include "helpers/CupsHarness.h"
@@ -159,6 +160,7 @@ private:
     FakePointerPosition m_pointer;
     std::unique_ptr<CopySlot> m_slot;
     std::unique_ptr<StateFileJournal> m_journal;
+    FakeRunRecords m_records;
     std::unique_ptr<MainWindow> m_form;
 };
 
@@ -226,9 +228,9 @@ void PrintTest::cleanup()
 
 void PrintTest::OpenWindow()
 {
-    m_form = std::make_unique<MainWindow>(
-        MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, *m_automation,
-                           m_printers, *m_journal, m_sleeper, m_pointer, m_files.path()});
+    m_form = std::make_unique<MainWindow>(MainWindowServices{
+        m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, *m_automation, m_printers,
+        *m_journal, m_records, m_sleeper, m_pointer, m_files.path()});
     m_form->StartUp();
     QVERIFY(!m_form->EndRequested());
     m_form->show();
@@ -517,8 +519,8 @@ void PrintTest::closingTheWindowDuringAStuckLoadEndsAtOnce()
         qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
         options, [&] { return events.ProgramEnding(); });
     MainWindow form(MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, events,
-                                       *automation, m_printers, *m_journal, m_sleeper, m_pointer,
-                                       m_files.path()});
+                                       *automation, m_printers, *m_journal, m_records, m_sleeper,
+                                       m_pointer, m_files.path()});
     form.StartUp();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,6 +1,7 @@
 #include "fakes/FakePrinters.h"
 #include "platform/posix/CopySlot.h"
 #include "platform/posix/StateFileJournal.h"
+#include "platform/posix/StateFolderRunRecords.h"
 #include "printing/DefaultPrinterSwitcher.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void slotSkipsALinkInItsPlace();
     void recordOfAnEndedCopyIsUndone_data();
     void recordOfAnEndedCopyIsUndone();
+    void runRecordsKeepTheNewest();
 
 private:
     static void Write(const QString& path, const QByteArray& bytes);
@@ -149,6 +151,28 @@ void JournalTest::recordOfAnEndedCopyIsUndone()
     QCOMPARE(m_printers->defaultPrinter, after);
     QCOMPARE(m_printers->defaultChanges, QStringList{after});
     QVERIFY(!QFile::exists(file));
+}
+
+// Each run's record is a file of its own, named so that names sort by age; only the newest
+// stay.
+void JournalTest::runRecordsKeepTheNewest()
+{
+    const QString folder = m_state->filePath(QStringLiteral("runs"));
+    StateFolderRunRecords records(folder);
+    const int runs = StateFolderRunRecords::KeptRecords + 3;
+    for (int run = 1; run <= runs; ++run) {
+        records.Keep({QStringLiteral("run %1").arg(run)});
+        QTest::qWait(2); // a name of its own for each
+    }
+    const QStringList kept =
+        QDir(folder).entryList({QStringLiteral("run-*.txt")}, QDir::Files, QDir::Name);
+    QCOMPARE(kept.size(), StateFolderRunRecords::KeptRecords);
+    QFile oldest(folder + QLatin1Char('/') + kept.first());
+    QVERIFY(oldest.open(QIODevice::ReadOnly));
+    QCOMPARE(oldest.readAll(), QByteArray("run 4\n"));
+    QFile newest(folder + QLatin1Char('/') + kept.last());
+    QVERIFY(newest.open(QIODevice::ReadOnly));
+    QCOMPARE(newest.readAll(), QStringLiteral("run %1\n").arg(runs).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(JournalTest)

@@ -5,6 +5,7 @@
 #include "fakes/FakeListView.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeProgressBar.h"
+#include "fakes/FakeRunRecords.h"
 #include "fakes/FakeSleeper.h"
 #include "fakes/FakeWindowCursor.h"
 #include "fakes/RecordingAutomation.h"
@@ -12,6 +13,7 @@
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 
+#include <QDateTime>
 #include <QTest>
 #include <QUrl>
 
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void confirmedWhateverHistoryIsKept_data();
     void confirmedWhateverHistoryIsKept();
     void printSystemGoneAfterHandOverMayNotHavePrinted();
+    void eachRunIsRecorded();
     void printerTheOfficeDoesNotKnowPrintsNothing();
     void defaultComesBackAsTheUserHadIt_data();
     void defaultComesBackAsTheUserHadIt();
@@ -69,6 +72,7 @@ private:
     std::optional<FakeWindowCursor> m_cursor;
     std::optional<FakePrinters> m_printers;
     std::optional<FakeJournal> m_journal;
+    FakeRunRecords m_records;
     RecordingAutomation m_automation;
     // What the office's print of a document makes on the print system; by default a completed
     // job named after the file, on the document's printer.
@@ -94,7 +98,9 @@ void PrintRunTest::init()
     m_printers->installed = m_combo->items;
     m_printers->defaultPrinter = QStringLiteral("A");
     m_journal.emplace();
+    m_records.kept.clear();
     m_automation.calls.clear();
+    m_automation.betweenDocuments = 0;
     m_automation.refuseCreate = false;
     m_automation.unknownPrinters.clear();
     m_onPrint = [this](const QString& name) {
@@ -121,7 +127,7 @@ void PrintRunTest::init()
     m_events.emplace();
     m_sleeper.emplace();
     m_run = std::make_unique<PrintRun>(
-        PrintRunServices{*m_list, *m_bar, *m_combo, *m_cursor, *m_printers, *m_journal,
+        PrintRunServices{*m_list, *m_bar, *m_combo, *m_cursor, *m_printers, *m_journal, m_records,
                          m_automation, m_report, m_dialogs, m_title, *m_events, *m_sleeper});
 }
 
@@ -462,6 +468,8 @@ void PrintRunTest::confirmedWhateverHistoryIsKept()
     m_run->StartPrinting();
     QCOMPARE(ReportedLines(), reported);
     QVERIFY(m_printers->followings.isEmpty()); // ended with the run
+    // Before each file the office may be renewed, none of the run's documents open.
+    QCOMPARE(m_automation.betweenDocuments, 2);
 }
 
 // The office handed the job over, and then the print system could not be asked: the file may
@@ -478,6 +486,48 @@ void PrintRunTest::printSystemGoneAfterHandOverMayNotHavePrinted()
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
              QStringLiteral("The file may not have been printed: /data/file 1.ods (The printing "
                             "service (CUPS) cannot be reached)"));
+}
+
+// After the run its record names each file with what became of it: printed, waiting in a
+// held or paused queue, or the report it had; with the printer and the print system's job.
+void PrintRunTest::eachRunIsRecorded()
+{
+    m_list->entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
+                       QStringLiteral("/d/held.ods"), QStringLiteral("/d/paused.ods")};
+    m_onPrint = [this](const QString& name) {
+        const QString printer = m_automation.documentPrinter;
+        if (name == QStringLiteral("held.ods")) {
+            m_printers->AddJob(printer, name, PrintJob::State::Held);
+            m_printers->jobs[printer].last().stateMessage = QStringLiteral("held until night");
+        } else if (name == QStringLiteral("paused.ods")) {
+            m_printers->AddJob(printer, name, PrintJob::State::Pending);
+            m_printers->jobs[printer].last().printerStopped = true;
+        } else {
+            m_printers->AddJob(printer, name);
+        }
+    };
+    m_run->StartPrinting();
+    QCOMPARE(m_records.kept.size(), 1);
+    QStringList lines = m_records.kept.first();
+    QCOMPARE(lines.takeFirst(), QStringLiteral("# time\tfile\tprinter\toutcome\tjob"));
+    QStringList withoutTime;
+    for (const QString& line : lines) {
+        QVERIFY2(
+            QDateTime::fromString(line.section(QLatin1Char('\t'), 0, 0), Qt::ISODate).isValid(),
+            qPrintable(line));
+        withoutTime << line.section(QLatin1Char('\t'), 1);
+    }
+    QCOMPARE(withoutTime,
+             QStringList({QStringLiteral("/d/one.ods\tB\tprinted\tjob 1"),
+                          QStringLiteral("/d/corrupt.ods\tB\tThe office could not open the file: "
+                                         "/d/corrupt.ods (type detection failed) (line 124)\t-"),
+                          QStringLiteral("/d/held.ods\tB\twaiting (held: held until night)\tjob 2"),
+                          QStringLiteral("/d/paused.ods\tB\twaiting (paused: the printer is "
+                                         "paused)\tjob 3")}));
+    // A run of an empty list leaves no record.
+    m_list->entries.clear();
+    m_run->StartPrinting();
+    QCOMPARE(m_records.kept.size(), 1);
 }
 
 void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing_data()

@@ -16,6 +16,9 @@ public:
 
     // Throws Failure when no object of that class can be made.
     virtual ObjectRef CreateObject(const QString& className) = 0;
+    // A point between two documents, none of the program's open: the adapter may renew what
+    // serves it there (an office that has grown too large) without anyone noticing.
+    virtual void BetweenDocuments() noexcept {}
 };
 
 } // namespace dravenholt

@@ -253,8 +253,9 @@ void CupsPrinters::StoreUserDefault(const QString& name)
 
 QList<PrintJob> CupsPrinters::JobsAfter(const QString& printer, int jobId) const
 {
-    IppMessage request = AskAboutPrinter(IPP_OP_GET_JOBS, printer,
-                                         {"job-id", "job-name", "job-state", "job-state-message"});
+    IppMessage request = AskAboutPrinter(
+        IPP_OP_GET_JOBS, printer,
+        {"job-id", "job-name", "job-state", "job-state-message", "job-state-reasons"});
     ippAddBoolean(request.get(), IPP_TAG_OPERATION, "my-jobs", 1);
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id", jobId + 1);
@@ -283,6 +284,12 @@ QList<PrintJob> CupsPrinters::JobsAfter(const QString& printer, int jobId) const
             job.state = JobState(ippGetInteger(attribute, 0));
         else if (key == "job-state-message")
             job.stateMessage = TextOf(attribute);
+        else if (key == "job-state-reasons") {
+            for (int i = 0; i < ippGetCount(attribute); ++i) {
+                if (qstrcmp(ippGetString(attribute, i, nullptr), "printer-stopped") == 0)
+                    job.printerStopped = true;
+            }
+        }
     }
     keep();
     std::sort(jobs.begin(), jobs.end(),

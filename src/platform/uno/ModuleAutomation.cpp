@@ -63,6 +63,19 @@ void ModuleAutomation::Load()
     m_made = m_automation.get();
 }
 
+void ModuleAutomation::BetweenDocuments() noexcept
+{
+    try {
+        m_thread.Run([this] {
+            if (m_automation)
+                m_automation->BetweenDocuments();
+            return Variant();
+        });
+    } catch (...) {
+        // An office that would not end when asked has been ended: the next call starts anew.
+    }
+}
+
 ObjectRef ModuleAutomation::CreateObject(const QString& className)
 {
     const Variant made = m_thread.Run([this, className] {

@@ -28,6 +28,7 @@ public:
     ~ModuleAutomation() override;
 
     ObjectRef CreateObject(const QString& className) override;
+    void BetweenDocuments() noexcept override;
 
 private:
     void Load();

@@ -13,6 +13,9 @@ struct UnoOptions {
     // How long one call into the office may take before the office is ended: long enough to
     // load, or print, a workbook of thousands of pages.
     int callTimeoutMs = 600000;
+    // Between two documents an office whose resident memory has grown past this is ended, and
+    // the next call starts a new one; 0 for never. A fresh office here takes about 140 MB.
+    int officeMemoryBoundMb = 400;
 };
 
 // The defaults for one running copy of the program, told apart by its key: a profile of its own

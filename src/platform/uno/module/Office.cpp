@@ -16,6 +16,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -282,6 +283,32 @@ void Office::EndThroughUno()
         // The office goes away during the call; that is the point.
     }
     m_remote.clear();
+}
+
+qint64 Office::ResidentMb() const
+{
+    const qint64 pid = m_pid.load();
+    if (pid <= 0)
+        return 0;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    // "VmRSS:     123456 kB"
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return 0;
+}
+
+void Office::RenewIfLarge() noexcept
+{
+    if (m_options.officeMemoryBoundMb <= 0 || !m_process)
+        return;
+    // An office keeps much of what each document took: over hundreds of files it would take
+    // the machine's memory. A new one costs a second or two.
+    if (ResidentMb() > m_options.officeMemoryBoundMb)
+        Terminate();
 }
 
 void Office::Kill() noexcept

@@ -29,6 +29,11 @@ public:
     // Ends the office process at once, from any thread: a call waiting on it then fails, and
     // the next call starts a new office.
     void Kill() noexcept;
+    // Ends the office when its resident memory has grown past the bound of the options; the
+    // next ServiceManager starts a new one. Only while none of the program's documents is open.
+    void RenewIfLarge() noexcept;
+    // The office's resident memory in MB, or 0 when there is no office of this program's.
+    qint64 ResidentMb() const;
 
 private:
     bool Connected();

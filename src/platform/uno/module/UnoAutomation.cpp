@@ -10,6 +10,11 @@ UnoAutomation::UnoAutomation(const UnoOptions& options)
 {
 }
 
+void UnoAutomation::BetweenDocuments() noexcept
+{
+    m_session->GetOffice().RenewIfLarge();
+}
+
 void UnoAutomation::EndOffice() noexcept
 {
     m_session->GetOffice().Kill();

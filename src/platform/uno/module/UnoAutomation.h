@@ -13,6 +13,8 @@ public:
     ObjectRef CreateObject(const QString& className) override;
     // See Office::Kill.
     void EndOffice() noexcept;
+    // Ends an office that has grown past its memory bound; the next call starts a new one.
+    void BetweenDocuments() noexcept override;
 
 private:
     std::shared_ptr<Session> m_session;

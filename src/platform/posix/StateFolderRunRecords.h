@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/RunRecords.h"
+
+#include <QString>
+
+namespace dravenholt {
+
+// Each run's record a text file of its own in a folder of the user's state folder
+// (~/.local/state/dravenholt/runs), named after the moment the run ended, so that the names
+// sort by age; the newest KeptRecords stay.
+class StateFolderRunRecords final : public RunRecords {
+public:
+    static constexpr int KeptRecords = 20;
+
+    explicit StateFolderRunRecords(QString folder);
+
+    void Keep(const QStringList& lines) override;
+    const QString& Folder() const { return m_folder; }
+
+private:
+    QString m_folder;
+};
+
+} // namespace dravenholt
