@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace dravenholt;
 using namespace dravenholt::testing;
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void commandLineIsIgnored();
     void twoCopiesPrintAtOnce();
     void killedDuringRunPutsDefaultBackAtNextStart();
+    void terminatedDuringAStuckLoadEndsAtOnce();
     void officeHiddenAsksAndEnds_data();
     void officeHiddenAsksAndEnds();
 
@@ -370,6 +375,27 @@ void InstalledProgramTest::typicalRun()
     QVERIFY(m_cups->Jobs(QStringLiteral("Alpha")).isEmpty());
     QCOMPARE(CupsPrinters().DefaultPrinter(), QStringLiteral("Alpha"));
 
+    // The run's record names each file with its printer and what became of it.
+    const QDir runs(QDir::homePath() + QStringLiteral("/.local/state/dravenholt/runs"));
+    const QStringList records = runs.entryList({QStringLiteral("run-*.txt")}, QDir::Files);
+    QCOMPARE(records.size(), 1);
+    QFile record(runs.filePath(records.first()));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 7, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines[1].section(QLatin1Char('\t'), 1, 2) ==
+                 m_dir.filePath(QStringLiteral("My Files/Budget.ods")) + QStringLiteral("\tBeta"),
+             qPrintable(lines[1]));
+    for (const QString& line : lines.mid(1)) {
+        const QString outcome = line.section(QLatin1Char('\t'), 3, 3);
+        QVERIFY2(QStringList({QStringLiteral("printed"), QStringLiteral("printing"),
+                              QStringLiteral("queued")})
+                         .contains(outcome) &&
+                     line.section(QLatin1Char('\t'), 4).startsWith(QStringLiteral("job ")),
+                 qPrintable(line));
+    }
+
     // Ended as a logout ends it: cleanly.
     m_program.terminate();
     QVERIFY(m_program.waitForFinished(30000));
@@ -513,6 +539,54 @@ void InstalledProgramTest::killedDuringRunPutsDefaultBackAtNextStart()
              qPrintable(state.entryList().join(QLatin1Char(' '))));
     again.terminate();
     QVERIFY(again.waitForFinished(30000));
+}
+
+// Told to end (as a logout does) while the office is stuck in loading a file, the program ends
+// within seconds, nothing of its office is left, and the default printer is back.
+void InstalledProgramTest::terminatedDuringAStuckLoadEndsAtOnce()
+{
+    // A workbook whose linked image is a FIFO nobody writes to: loading it blocks for good.
+    const QString links = m_dir.filePath(QStringLiteral("fifo-links"));
+    QDir().mkpath(links);
+    QVERIFY(::mkfifo(QFile::encodeName(links + QStringLiteral("/image.png")).constData(), 0600) ==
+            0);
+    QFile data(QFINDTESTDATA(QStringLiteral("data/linked.fods")));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QString stuck = m_dir.filePath(QStringLiteral("stuck.fods"));
+    QFile workbook(stuck);
+    QVERIFY(workbook.open(QIODevice::WriteOnly));
+    workbook.write(QString::fromUtf8(data.readAll())
+                       .replace(QStringLiteral("BASE"), QUrl::fromLocalFile(links).toString())
+                       .replace(QStringLiteral("MARKER"), QStringLiteral("MARKER-STUCK"))
+                       .toUtf8());
+    workbook.close();
+
+    m_known.clear();
+    QProcess program;
+    const QString main = OpenMainWindow(program, {0, 0});
+    QVERIFY(!main.isEmpty());
+    ClickAt(main, 136, 197);
+    const QString chooser = WaitForWindowOf(program, QStringLiteral("^Add File\\(s\\)"), 10000);
+    QVERIFY(!chooser.isEmpty());
+    PointAt(chooser);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), stuck});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(500);
+    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
+    ClickAt(main, 268, 323);
+    // The office is started and stuck in the load by now.
+    QThread::msleep(6000);
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
+    QVERIFY(!ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    program.terminate();
+    QVERIFY2(program.waitForFinished(10000), "the program did not end in 10 s");
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
 }
 
 void InstalledProgramTest::officeHiddenAsksAndEnds_data()
