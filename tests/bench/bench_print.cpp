@@ -86,6 +86,31 @@ bool PeerPrint(const QString& profile, const QString& queue, const QStringList& 
 
 } // namespace
 
+// The print run on fakes of everything but the office and CUPS, printing on "Bench" without
+// the fixed wait.
+struct BenchRun {
+    BenchRun(CupsPrinters& printers, Automation& automation)
+        : run({list, bar, combo, cursor, printers, journal, records, automation, report, dialogs,
+               title, events, noWait})
+    {
+        combo.items = printers.InstalledPrinters();
+        combo.selected = int(combo.items.indexOf(QStringLiteral("Bench")));
+    }
+
+    FakeListView list;
+    FakeProgressBar bar;
+    FakeComboBox combo;
+    FakeWindowCursor cursor;
+    FakeDialogs dialogs;
+    ApplicationTitle title;
+    ErrorReport report{dialogs, title};
+    FakeEventPump events;
+    FakeSleeper noWait;
+    FakeJournal journal;
+    FakeRunRecords records;
+    PrintRun run;
+};
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
@@ -179,36 +204,22 @@ int main(int argc, char* argv[])
             QFile::copy(files[i % Files], copy);
             many << copy;
         }
-        FakeListView list;
-        FakeProgressBar bar;
-        FakeComboBox combo;
-        combo.items = printers.InstalledPrinters();
-        combo.selected = int(combo.items.indexOf(QStringLiteral("Bench")));
-        FakeWindowCursor cursor;
-        FakeDialogs dialogs;
-        ApplicationTitle title;
-        ErrorReport report(dialogs, title);
-        FakeEventPump events;
-        FakeSleeper noWait;
-        FakeJournal journal;
-        FakeRunRecords records;
+        BenchRun bench(printers, automation);
         QList<qint64> memory;
         QSet<pid_t> offices;
-        noWait.onSleep = [&](int) {
+        bench.noWait.onSleep = [&](int) {
             pid_t pid = 0;
             memory << OfficeMemoryMb(options.pipeName, &pid);
             offices.insert(pid);
         };
-        PrintRun run({list, bar, combo, cursor, printers, journal, records, automation, report,
-                      dialogs, title, events, noWait});
-        list.entries = many;
+        bench.list.entries = many;
         const int before = int(cups.Jobs(QStringLiteral("Bench")).size());
         QElapsedTimer clock;
         clock.start();
-        run.StartPrinting();
+        bench.run.StartPrinting();
         const bool arrived = cups.WaitForJobs(QStringLiteral("Bench"), before + longRun, 600000);
         QStringList boxes;
-        for (const auto& message : dialogs.messages)
+        for (const auto& message : bench.dialogs.messages)
             boxes << message.text.section(QStringLiteral("\r"), 0, 0);
         std::printf("files: %d in %.1f s; boxes: %s; jobs arrived: %s\n", longRun,
                     clock.elapsed() / 1000.0, qPrintable(boxes.join(QStringLiteral(" | "))),
@@ -226,31 +237,17 @@ int main(int argc, char* argv[])
     }
 
     // Ours, with the office already running, as it is after start-up.
-    FakeListView list;
-    FakeProgressBar bar;
-    FakeComboBox combo;
-    combo.items = printers.InstalledPrinters();
-    combo.selected = int(combo.items.indexOf(QStringLiteral("Bench")));
-    FakeWindowCursor cursor;
-    FakeDialogs dialogs;
-    ApplicationTitle title;
-    ErrorReport report(dialogs, title);
-    FakeEventPump events;
-    FakeSleeper noWait;
-    FakeJournal journal;
-    FakeRunRecords records;
-    PrintRun run({list, bar, combo, cursor, printers, journal, records, automation, report, dialogs,
-                  title, events, noWait});
-    list.entries = files;
+    BenchRun bench(printers, automation);
+    bench.list.entries = files;
     QElapsedTimer clock;
     clock.start();
-    run.StartPrinting();
+    bench.run.StartPrinting();
     if (!cups.WaitForJobs(QStringLiteral("Bench"), Files, 600000))
         return Fail(QStringLiteral("the print run's jobs did not all arrive"));
     const double ours = double(clock.elapsed()) / Files;
-    if (dialogs.messages.size() != 1)
+    if (bench.dialogs.messages.size() != 1)
         return Fail(QStringLiteral("the print run reported failures: ") +
-                    dialogs.messages.first().text);
+                    bench.dialogs.messages.first().text);
 
     // The peer, its profile made beforehand so that its first-start cost is not counted.
     const QString peerProfile = dir.filePath(QStringLiteral("peer-profile"));

@@ -69,9 +69,8 @@ struct IppFree {
 };
 using IppMessage = std::unique_ptr<ipp_t, IppFree>;
 
-// One request about a printer, answered by the scheduler or thrown as its failure.
-IppMessage AskAboutPrinter(ipp_op_t operation, const QString& printer,
-                           std::initializer_list<const char*> attributes)
+// A request on a printer with no attributes asked for.
+IppMessage PrinterRequest(ipp_op_t operation, const QString& printer)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
@@ -80,10 +79,18 @@ IppMessage AskAboutPrinter(ipp_op_t operation, const QString& printer,
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    const std::vector<const char*> names(attributes);
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  int(names.size()), nullptr, names.data());
     return IppMessage(request);
+}
+
+// One request about a printer, answered by the scheduler or thrown as its failure.
+IppMessage AskAboutPrinter(ipp_op_t operation, const QString& printer,
+                           std::initializer_list<const char*> attributes)
+{
+    IppMessage request = PrinterRequest(operation, printer);
+    const std::vector<const char*> names(attributes);
+    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(names.size()), nullptr, names.data());
+    return request;
 }
 
 IppMessage Send(IppMessage request)
@@ -122,19 +129,6 @@ QString TextOf(ipp_attribute_t* attribute)
 }
 
 // The file lpoptions -d writes, as libcups finds it.
-// A request on a printer with no attributes asked for.
-IppMessage PrinterRequest(ipp_op_t operation, const QString& printer)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", printer.section(QLatin1Char('/'), 0, 0).toUtf8().constData());
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    return IppMessage(request);
-}
-
 QString UserOptionsFile()
 {
     return QDir::homePath() + QStringLiteral("/.cups/lpoptions");
