@@ -26,6 +26,7 @@
 
 #include <dlfcn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace dravenholt::uno {
@@ -189,7 +190,9 @@ void Office::Launch(const QDeadlineTimer& deadline)
         m_process.reset();
         CannotStart(why);
     }
+    ForgetProcess();
     m_pid = m_process->processId();
+    m_processHandle = int(::syscall(SYS_pidfd_open, pid_t(m_pid.load()), 0));
     // Until it answers on its pipe, ends, or the time is up.
     while (!TryConnect() && m_process->state() != QProcess::NotRunning && !deadline.hasExpired())
         m_process->waitForFinished(25);
@@ -313,8 +316,26 @@ void Office::RenewIfLarge() noexcept
 
 void Office::Kill() noexcept
 {
-    if (const qint64 pid = m_pid.load(); pid > 0)
+    // Through the handle, which stays valid (and names no other process) until it is closed.
+    if (const int handle = m_processHandle.load(); handle >= 0) {
+        ::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0);
+        return;
+    }
+    // A kernel without process handles: by id, once the id is seen to be this office's still.
+    const qint64 pid = m_pid.load();
+    if (pid <= 0)
+        return;
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (commandLine.open(QIODevice::ReadOnly) &&
+        commandLine.readAll().contains(m_options.pipeName.toUtf8()))
         ::kill(pid_t(pid), SIGKILL);
+}
+
+void Office::ForgetProcess() noexcept
+{
+    if (const int handle = m_processHandle.exchange(-1); handle >= 0)
+        ::close(handle);
+    m_pid = 0;
 }
 
 void Office::Terminate()
@@ -328,7 +349,7 @@ void Office::Terminate()
         m_process->kill();
         m_process->waitForFinished(5000);
     }
-    m_pid = 0;
+    ForgetProcess();
     m_process.reset();
 }
 

@@ -48,12 +48,16 @@ private:
     void SetInProfile(const QString& node, const QString& property, const css::uno::Any& value);
     void EndThroughUno();
     void Terminate();
+    void ForgetProcess() noexcept;
 
     UnoOptions m_options;
     css::uno::Reference<css::uno::XComponentContext> m_local;
     css::uno::Reference<css::uno::XComponentContext> m_remote;
     std::unique_ptr<QProcess> m_process; // the office this program started, if any
-    std::atomic<qint64> m_pid{0};        // its process id, for Kill from another thread
+    std::atomic<qint64> m_pid{0};        // its process id, for its memory
+    // A handle on that process, for Kill from another thread: unlike its id, it never names
+    // another process once the office has ended.
+    std::atomic<int> m_processHandle{-1};
 };
 
 } // namespace dravenholt::uno
