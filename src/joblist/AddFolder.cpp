@@ -256,11 +256,11 @@ void AddFolder::AddSubfolders(QStringList& folders, bool recurse)
 bool AddFolder::ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders,
                                Trap* beforeListing)
 {
+    if (!Yield()) // 114
+        return false;
     if (beforeListing) {
         // The level's first folder: what fails on the way to its listing is reported. Read
         // afresh, for the folder may have gone while the window had its turn.
-        if (!Yield()) // 114
-            return false;
         bool excluded = true;
         beforeListing->Run(116, [&] {
             const auto attributes = m_fileSystem.Attributes(d);
@@ -276,12 +276,8 @@ bool AddFolder::ListSubfolders(const QString& d, QStringList& folders, QStringLi
     // The listing rule: whatever fails while this folder is listed ends the work on it; a
     // refused or vanished folder also leaves the list. No message either way.
     try {
-        if (!beforeListing) {
-            if (!Yield()) // 114
-                return false;
-            if (ExcludedFolder(d)) // 116
-                return true;
-        }
+        if (!beforeListing && ExcludedFolder(d)) // 116
+            return true;
         const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::Folders);
         for (const DirectoryEntry& sub : entries) { // 118
             if (!Yield())                           // 120

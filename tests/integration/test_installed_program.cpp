@@ -1,5 +1,6 @@
 #include "helpers/CupsHarness.h"
 #include "helpers/Spreadsheets.h"
+#include "helpers/TestWorkbooks.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
 
@@ -17,8 +18,6 @@
 #include <QUrl>
 
 #include <optional>
-
-#include <sys/stat.h>
 
 using namespace dravenholt;
 using namespace dravenholt::testing;
@@ -545,21 +544,8 @@ void InstalledProgramTest::killedDuringRunPutsDefaultBackAtNextStart()
 // within seconds, nothing of its office is left, and the default printer is back.
 void InstalledProgramTest::terminatedDuringAStuckLoadEndsAtOnce()
 {
-    // A workbook whose linked image is a FIFO nobody writes to: loading it blocks for good.
-    const QString links = m_dir.filePath(QStringLiteral("fifo-links"));
-    QDir().mkpath(links);
-    QVERIFY(::mkfifo(QFile::encodeName(links + QStringLiteral("/image.png")).constData(), 0600) ==
-            0);
-    QFile data(QFINDTESTDATA(QStringLiteral("data/linked.fods")));
-    QVERIFY(data.open(QIODevice::ReadOnly));
-    const QString stuck = m_dir.filePath(QStringLiteral("stuck.fods"));
-    QFile workbook(stuck);
-    QVERIFY(workbook.open(QIODevice::WriteOnly));
-    workbook.write(QString::fromUtf8(data.readAll())
-                       .replace(QStringLiteral("BASE"), QUrl::fromLocalFile(links).toString())
-                       .replace(QStringLiteral("MARKER"), QStringLiteral("MARKER-STUCK"))
-                       .toUtf8());
-    workbook.close();
+    const QString stuck = StuckWorkbook(m_dir.path());
+    QVERIFY(!stuck.isEmpty());
 
     m_known.clear();
     QProcess program;

@@ -9,6 +9,7 @@
 #include "helpers/PermissiveOffice.h"
 #include "helpers/RequestListener.h"
 #include "helpers/Spreadsheets.h"
+#include "helpers/TestWorkbooks.h"
 #include "platform/Failure.h"
 #include "platform/ListView.h"
 #include "platform/cups/CupsPrinters.h"
@@ -36,7 +37,6 @@
 #include <optional>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dravenholt;
@@ -51,39 +51,12 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
            file.write(bytes) == bytes.size();
 }
 
-// A flat ODF workbook (from the test data) whose content points at the given host in every way
-// a spreadsheet can: a linked image, a linked object, an external cell reference, a web service
-// call, a sheet link and an area link. Its own first cell holds the marker; the linked cells
-// hold cached values.
-// A file of the test data with each placeholder replaced, in the order given (a placeholder
-// that starts another one comes first).
-QByteArray TestData(const QString& name, const QList<std::pair<QString, QString>>& replacements)
-{
-    QFile file(QFINDTESTDATA(QStringLiteral("data/") + name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    for (const auto& [placeholder, value] : replacements)
-        text.replace(placeholder, value);
-    return text.toUtf8();
-}
-
 // A flat ODF workbook whose Basic macro, bound to the document's loading (and more), writes the
 // marker file.
 QByteArray BasicMacroWorkbook(const QString& markerFile, const QString& marker)
 {
     return TestData(QStringLiteral("basic-macro.fods"), {{QStringLiteral("MARKERFILE"), markerFile},
                                                          {QStringLiteral("MARKER"), marker}});
-}
-
-// A flat ODF workbook whose content points at the given host in every way a spreadsheet can:
-// a linked image, a linked object, an external cell reference, a web service call, a sheet
-// link and an area link. Its own first cell holds the marker; the linked cells hold cached
-// values.
-QByteArray LinkedWorkbook(const QString& base, const QString& marker)
-{
-    return TestData(QStringLiteral("linked.fods"),
-                    {{QStringLiteral("BASE"), base}, {QStringLiteral("MARKER"), marker}});
 }
 
 } // namespace
@@ -138,8 +111,6 @@ private:
     // Prints the one file on Beta through the window: the run ends with "Done." alone and one
     // more job reaches Beta, whose text comes back.
     void PrintOnBeta(const QString& path, QString& text);
-    // A workbook whose linked image is a FIFO nobody writes to: loading it blocks for good.
-    QString StuckWorkbook();
     // This user's newest job on the queue, as CUPS lists them.
     int LastJobId(const QString& queue) const;
 
@@ -262,20 +233,6 @@ void PrintTest::WhenFirstFileIsOut(int before, std::function<void()> action)
             action();
         }
     };
-}
-
-QString PrintTest::StuckWorkbook()
-{
-    const QString links = m_files.filePath(QStringLiteral("fifo-links"));
-    QDir().mkpath(links);
-    const QString fifo = links + QStringLiteral("/image.png");
-    if (!QFileInfo::exists(fifo) && ::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
-        return {};
-    const QString path = m_files.filePath(QStringLiteral("stuck on a FIFO.fods"));
-    if (!WriteBytes(path, LinkedWorkbook(QUrl::fromLocalFile(links).toString(),
-                                         QStringLiteral("MARKER-STUCK"))))
-        return {};
-    return path;
 }
 
 int PrintTest::LastJobId(const QString& queue) const
@@ -474,7 +431,7 @@ void PrintTest::confirmedWithoutJobHistory()
 // once at the load, and the next file goes to a new office.
 void PrintTest::stuckLoadIsEndedAndTheRunGoesOn()
 {
-    const QString stuck = StuckWorkbook();
+    const QString stuck = StuckWorkbook(m_files.path());
     QVERIFY(!stuck.isEmpty());
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
@@ -507,7 +464,7 @@ void PrintTest::stuckLoadIsEndedAndTheRunGoesOn()
 // the deadline: the office is ended, nothing of it is left, and the default printer is back.
 void PrintTest::closingTheWindowDuringAStuckLoadEndsAtOnce()
 {
-    const QString stuck = StuckWorkbook();
+    const QString stuck = StuckWorkbook(m_files.path());
     QVERIFY(!stuck.isEmpty());
     // A window of its own whose closing counts, with an office of its own.
     QtEventPump events;

@@ -16,7 +16,6 @@ public:
     explicit StateFolderRunRecords(QString folder);
 
     void Keep(const QStringList& lines) override;
-    const QString& Folder() const { return m_folder; }
 
 private:
     QString m_folder;

@@ -30,7 +30,6 @@ public:
     // Runs work there and waits for it however long it takes: for what may not be given up
     // on (ending the office with the program).
     void RunToEnd(const std::function<void()>& work);
-    int DeadlineMs() const { return m_deadlineMs; }
 
 private:
     struct Call;

@@ -2,15 +2,33 @@
 
 #include "OfficeThread.h"
 
+#include <functional>
+
 namespace dravenholt {
 
 namespace {
 
-ObjectRef WrapObject(const ObjectRef& object, OfficeThread& thread)
+// The value with each object in it, however deep, replaced by what change makes of it.
+Variant WithObjects(const Variant& value, const std::function<ObjectRef(const ObjectRef&)>& change)
 {
-    if (!object || dynamic_cast<const ThreadedObject*>(object.get()))
-        return object;
-    return std::make_shared<ThreadedObject>(object, thread);
+    switch (value.GetKind()) {
+    case Variant::Kind::Object:
+        return Variant::FromObject(change(value.ToObject()));
+    case Variant::Kind::ObjectArray: {
+        std::vector<ObjectRef> objects;
+        for (const ObjectRef& object : value.ToObjects())
+            objects.push_back(change(object));
+        return Variant::FromObjects(std::move(objects));
+    }
+    case Variant::Kind::VariantArray: {
+        std::vector<Variant> values;
+        for (const Variant& each : value.ToVariants())
+            values.push_back(WithObjects(each, change));
+        return Variant::FromVariants(std::move(values));
+    }
+    default:
+        return value;
+    }
 }
 
 } // namespace
@@ -23,50 +41,19 @@ ThreadedObject::ThreadedObject(ObjectRef inner, OfficeThread& thread)
 
 Variant ThreadedObject::Wrap(const Variant& value, OfficeThread& thread)
 {
-    switch (value.GetKind()) {
-    case Variant::Kind::Object:
-        return Variant::FromObject(WrapObject(value.ToObject(), thread));
-    case Variant::Kind::ObjectArray: {
-        std::vector<ObjectRef> objects;
-        for (const ObjectRef& object : value.ToObjects())
-            objects.push_back(WrapObject(object, thread));
-        return Variant::FromObjects(std::move(objects));
-    }
-    case Variant::Kind::VariantArray: {
-        std::vector<Variant> values;
-        for (const Variant& each : value.ToVariants())
-            values.push_back(Wrap(each, thread));
-        return Variant::FromVariants(std::move(values));
-    }
-    default:
-        return value;
-    }
+    return WithObjects(value, [&thread](const ObjectRef& object) -> ObjectRef {
+        if (!object || dynamic_cast<const ThreadedObject*>(object.get()))
+            return object;
+        return std::make_shared<ThreadedObject>(object, thread);
+    });
 }
 
 Variant ThreadedObject::Unwrap(const Variant& value)
 {
-    const auto inner = [](const ObjectRef& object) {
+    return WithObjects(value, [](const ObjectRef& object) {
         const auto* threaded = dynamic_cast<const ThreadedObject*>(object.get());
         return threaded ? threaded->m_inner : object;
-    };
-    switch (value.GetKind()) {
-    case Variant::Kind::Object:
-        return Variant::FromObject(inner(value.ToObject()));
-    case Variant::Kind::ObjectArray: {
-        std::vector<ObjectRef> objects;
-        for (const ObjectRef& object : value.ToObjects())
-            objects.push_back(inner(object));
-        return Variant::FromObjects(std::move(objects));
-    }
-    case Variant::Kind::VariantArray: {
-        std::vector<Variant> values;
-        for (const Variant& each : value.ToVariants())
-            values.push_back(Unwrap(each));
-        return Variant::FromVariants(std::move(values));
-    }
-    default:
-        return value;
-    }
+    });
 }
 
 Variant ThreadedObject::Call(const QString& member, const std::vector<Variant>& arguments)

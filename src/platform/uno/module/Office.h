@@ -32,10 +32,10 @@ public:
     // Ends the office when its resident memory has grown past the bound of the options; the
     // next ServiceManager starts a new one. Only while none of the program's documents is open.
     void RenewIfLarge() noexcept;
-    // The office's resident memory in MB, or 0 when there is no office of this program's.
-    qint64 ResidentMb() const;
 
 private:
+    // The office's resident memory in MB, or 0 when there is no office of this program's.
+    qint64 ResidentMb() const;
     bool Connected();
     bool TryConnect();
     void Start();
