@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # ./build.sh run    installs what is missing, builds, and starts Dravenholt
-# ./build.sh test   installs what is missing, builds, and runs every test (the ones without
-#                   cupsd and office a second time under the sanitizers, in build-sanitize)
+# ./build.sh test   installs what is missing, builds, and runs every test in stages: the format
+#                   check, the tests without cupsd and office, the same under the sanitizers
+#                   (in build-sanitize), then the tests with a private cupsd and office. Every
+#                   stage runs and prints its result; the command fails at the end if one failed.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,21 +14,74 @@ if [[ $what != run && $what != test ]]; then
 fi
 
 scripts/install-dependencies.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
 
 if [[ $what == run ]]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j"$(nproc)"
     scripts/ensure-printer.sh
     exec build/program/dravenholt
 fi
-(cd build && ctest --output-on-failure -j"$(nproc)")
+
+results=()
+failed=0
+stage() {
+    local name=$1
+    shift
+    local started=$SECONDS
+    echo
+    echo "=== stage: $name"
+    local outcome=passed
+    if ! "$@"; then
+        outcome=FAILED
+        failed=1
+    fi
+    local line
+    line=$(printf '%-36s %s in %d s' "$name" "$outcome" $((SECONDS - started)))
+    echo "=== $line"
+    results+=("$line")
+}
+
+# The tracked C++ sources as clang-format would write them.
+format_check() {
+    git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+}
+
+build_main() {
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+        cmake --build build -j"$(nproc)"
+}
+
+fast_tests() {
+    (cd build && ctest --output-on-failure -j"$(nproc)" -LE integration)
+}
 
 # The tests without a private cupsd and office once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any fault, leaks included, fails the test that has it.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVENHOLT_SANITIZE=ON
-cmake --build build-sanitize -j"$(nproc)" --target dravenholt_fast_tests
-cd build-sanitize
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/leaks.supp
-exec ctest --output-on-failure -j"$(nproc)" -LE integration
+sanitizer_tests() {
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVENHOLT_SANITIZE=ON &&
+        cmake --build build-sanitize -j"$(nproc)" --target dravenholt_fast_tests &&
+        (cd build-sanitize &&
+            ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+            LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/leaks.supp \
+            ctest --output-on-failure -j"$(nproc)" -LE integration)
+}
+
+integration_tests() {
+    (cd build && ctest --output-on-failure -j"$(nproc)" -L integration)
+}
+
+stage "format check" format_check
+stage "build" build_main
+if [[ ${results[-1]} == *FAILED* ]]; then
+    echo "The build failed: no test can run." >&2
+else
+    stage "fast tests" fast_tests
+    stage "fast tests under the sanitizers" sanitizer_tests
+    stage "integration tests" integration_tests
+fi
+
+echo
+echo "=== results"
+printf '%s\n' "${results[@]}"
+exit "$failed"

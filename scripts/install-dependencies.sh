@@ -18,6 +18,8 @@ packages=(
     cups-daemon poppler-utils xvfb xauth xdotool x11-utils desktop-file-utils procps
     # zip and unzip to give a macro workbook made by the office the code name of its workbook
     zip unzip
+    # the format check of the test run
+    clang-format git
 )
 
 missing=()

@@ -1,36 +1,18 @@
 #include "AddAllFiles.h"
 
-#include "AddFolder.h"
+#include "FolderScan.h"
+#include "UnnamableReport.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
-#include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/WindowCursor.h"
 #include "shell/ApplicationTitle.h"
+#include "shell/PathText.h"
 #include "shell/Settings.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
 
 namespace dravenholt {
-
-namespace {
-constexpr quint32 HiddenArchive = FileAttribute::Hidden | FileAttribute::Archive;
-}
-
-void AppendFolderFiles(const QStringList& folders, const QString& pattern, AddFolder& scan,
-                       const FileSystem& fileSystem, ListView& list)
-{
-    for (QString d : folders) {
-        d.chop(1);
-        for (const QString& name : scan.ListFolderFiles(d, pattern)) {
-            if (name.startsWith(QLatin1Char('~')))
-                continue;
-            const QString path = d + QLatin1Char('/') + name;
-            if (scan.IsExistingFile(path) && fileSystem.Attributes(path) != HiddenArchive)
-                list.AppendEntry(CollapseDoubledSeparators(path));
-        }
-    }
-}
 
 AddAllFiles::AddAllFiles(AddAllFilesServices services)
     : m_services(services)
@@ -39,6 +21,8 @@ AddAllFiles::AddAllFiles(AddAllFilesServices services)
 
 void AddAllFiles::AddFolderTree()
 {
+    // Steps, as a report numbers them: 100 the extension asked and stored, 104 the folder
+    // chosen, 334 the folder stored, 112 the hourglass, 116 the scan, 136 the arrow again.
     auto& s = m_services;
     Trap trap(s.report, Tags::PushButton4Click());
 
@@ -50,29 +34,30 @@ void AddAllFiles::AddFolderTree()
         if (!extension.isEmpty())
             s.settings.WriteSetting(SettingKeys::Extension(), extension);
     });
-    if (extension.isEmpty()) // 102
+    if (extension.isEmpty())
         return;
 
     QString chosen;
     trap.Run(104, [&] {
         m_lastFolder = s.settings.ReadSetting(SettingKeys::LastFolder(), QString());
-        chosen = s.folders.ChooseFolder(FolderTitle(), m_lastFolder);
+        chosen = s.dialogs.ChooseFolder(FolderTitle(), m_lastFolder);
     });
-    if (chosen.isEmpty()) // 106
+    if (chosen.isEmpty())
         return;
-    m_lastFolder = chosen; // 333
+    m_lastFolder = chosen;
     trap.Run(334, [&] { s.settings.WriteSetting(SettingKeys::LastFolder(), m_lastFolder); });
 
-    s.folders.TakeUnnamable(); // what an ended scan left
     trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
-    QStringList folders{chosen + QLatin1Char('/')}; // 114
-    trap.Run(116, [&] { s.folders.AddSubfolders(folders, true); });
+    ScanResult folders{{AsFolder(chosen)}, {}};
+    trap.Run(116, [&] { folders = s.scan.Folders(folders.paths, true); });
     if (s.events.ProgramEnding())
         return; // the window was closed during the scan
-    // 118 to 132: the matching files of each folder, in the order the folders were found.
-    AppendFolderFiles(folders, QStringLiteral("*.") + extension, s.folders, s.fileSystem, s.list);
+    // The matching files of each folder, in the order the folders were found.
+    const ScanResult files = s.scan.FilesToAdd(folders.paths, QStringLiteral("*.") + extension);
+    for (const QString& path : files.paths)
+        s.list.AppendEntry(path);
     trap.Run(136, [&] { s.cursor.SetShape(CursorShape::Standard); });
-    ReportUnnamable(s.dialogs, s.title.Text(), s.folders.TakeUnnamable());
+    ReportUnnamable(s.dialogs, s.title.Text(), folders.unnamable + files.unnamable);
 }
 
 } // namespace dravenholt

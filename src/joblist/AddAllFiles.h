@@ -4,12 +4,11 @@
 
 namespace dravenholt {
 
-class AddFolder;
 class ApplicationTitle;
 class Dialogs;
 class ErrorReport;
 class EventPump;
-class FileSystem;
+class FolderScan;
 class ListView;
 class Settings;
 class WindowCursor;
@@ -19,8 +18,7 @@ struct AddAllFilesServices {
     Settings& settings;
     Dialogs& dialogs;
     WindowCursor& cursor;
-    AddFolder& folders;
-    const FileSystem& fileSystem;
+    FolderScan& scan;
     ErrorReport& report;
     const ApplicationTitle& title;
     EventPump& events;
@@ -47,10 +45,5 @@ private:
     AddAllFilesServices m_services;
     QString m_lastFolder;
 };
-
-// Appends the files of every folder of a scanned list that match the pattern, leaving out
-// names that start with "~" and files that are exactly hidden and archive (value 34).
-void AppendFolderFiles(const QStringList& folders, const QString& pattern, AddFolder& scan,
-                       const FileSystem& fileSystem, ListView& list);
 
 } // namespace dravenholt

@@ -1,9 +1,9 @@
 #include "AddFiles.h"
 
-#include "AddFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/ListView.h"
 #include "shell/ApplicationTitle.h"
+#include "shell/PathText.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
 

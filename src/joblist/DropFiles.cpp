@@ -1,17 +1,41 @@
 #include "DropFiles.h"
 
-#include "AddAllFiles.h"
-#include "AddFolder.h"
+#include "FolderScan.h"
+#include "UnnamableReport.h"
 #include "platform/FileSystem.h"
 #include "platform/ListView.h"
+#include "platform/TextNames.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/PathText.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
 
 namespace dravenholt {
 
-DropFiles::DropFiles(ListView& list, AddFolder& folders, const FileSystem& fileSystem)
-    : m_list(list)
-    , m_folders(folders)
-    , m_fileSystem(fileSystem)
+DropFiles::DropFiles(DropFilesServices services)
+    : m_services(services)
 {
+}
+
+DroppedItems DropFiles::Read(const QList<QUrl>& urls)
+{
+    DroppedItems items;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            return {};
+        // A name that is not valid text: a path made of it would name another file.
+        const QByteArray bytes =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!IsTextName(bytes)) {
+            items.unnamable << ShownName(bytes);
+            continue;
+        }
+        QString path = url.toLocalFile();
+        if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        items.paths << path;
+    }
+    return items;
 }
 
 bool DropFiles::FolderTest(const QString& item) const
@@ -22,24 +46,33 @@ bool DropFiles::FolderTest(const QString& item) const
     const bool root = !item.isEmpty() && item.count(QLatin1Char('/')) == item.size();
     if (root)
         return false;
-    const auto attributes = m_fileSystem.Attributes(item);
+    const auto attributes = m_services.fileSystem.Attributes(item);
     return attributes && (*attributes & FileAttribute::Directory) &&
            !(*attributes & FileAttribute::Hidden);
 }
 
-void DropFiles::AddDropped(const QStringList& items)
+void DropFiles::AddDropped(const DroppedItems& items)
 {
-    const qsizetype count = items.size();
-    for (qsizetype k = 0; k < count; ++k) {
-        const QString& item = items.at(k);
-        if (FolderTest(item)) {
-            QStringList folders{item + QLatin1Char('/')};
-            m_folders.AddSubfolders(folders, true);
-            AppendFolderFiles(folders, QStringLiteral("*.*"), m_folders, m_fileSystem, m_list);
-        } else {
-            m_list.AppendEntry(item);
+    auto& s = m_services;
+    QStringList unnamable = items.unnamable;
+    // The handler has no numbered statements: a failure is reported at line 0, and ends the
+    // adding.
+    Trap trap(s.report, Tags::Handler(QStringLiteral("ListView1_OLEDragDrop")));
+    trap.Run(0, [&] {
+        for (const QString& item : items.paths) {
+            if (!FolderTest(item)) {
+                s.list.AppendEntry(item);
+                continue;
+            }
+            const ScanResult folders = s.scan.Folders({AsFolder(item)}, true);
+            unnamable += folders.unnamable;
+            const ScanResult files = s.scan.FilesToAdd(folders.paths, QStringLiteral("*.*"));
+            unnamable += files.unnamable;
+            for (const QString& path : files.paths)
+                s.list.AppendEntry(path);
         }
-    }
+    });
+    ReportUnnamable(s.dialogs, s.title.Text(), unnamable);
 }
 
 } // namespace dravenholt

@@ -1,6 +1,6 @@
 #include "DefaultPrinterSwitcher.h"
 
-#include "GetSetPrinter.h"
+#include "UserDefaultPrinter.h"
 #include "platform/Failure.h"
 #include "platform/Printers.h"
 
@@ -34,7 +34,7 @@ void DefaultPrinterSwitcher::RepairAfterEndedCopies()
 
 std::optional<QString> DefaultPrinterSwitcher::ReadDefault(ErrorReport& report)
 {
-    std::optional<QString> current = GetDefaultPrinter(m_printers, report);
+    std::optional<QString> current = ReadUserDefault(m_printers, report);
     if (!current)
         return current;
     if (m_switched && m_switched->chosen == *current)
@@ -64,7 +64,7 @@ void DefaultPrinterSwitcher::SwitchTo(const std::optional<QString>& previous, co
         return;
     }
     m_switched = change;
-    SetDefaultPrinter(m_printers, chosen);
+    MakeUserDefault(m_printers, chosen);
 }
 
 void DefaultPrinterSwitcher::SwitchBack()

@@ -13,6 +13,7 @@
 #include "platform/WindowCursor.h"
 #include "platform/automation/Automation.h"
 #include "shell/ApplicationTitle.h"
+#include "shell/PathText.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
 
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace dravenholt {
-
-QString GetFileName(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 Failure PrintRun::CouldNotOpen(const QString& path, const QString& reason)
 {
@@ -57,19 +53,25 @@ void PrintRun::RepairDefaultPrinter()
     m_defaultPrinter.RepairAfterEndedCopies();
 }
 
+// Steps, as a report numbers them:
+//   156  "No files added."            106  the default printer read
+//   108  the printer of the run chosen, and made the default meanwhile
+//   112-142  each position (PrintFile)
+//   146  the default printer back     148  the arrow back
+//   150, 152  the bar emptied          154  "Done."
 void PrintRun::StartPrinting()
 {
     auto& s = m_services;
     Trap trap(s.report, Tags::PushButton2Click());
-    if (m_isPrinting) // 100
+    if (m_isPrinting)
         return;
-    m_isPrinting = true;            // 102
-    if (s.list.EntryCount() == 0) { // 104
+    m_isPrinting = true;
+    if (s.list.EntryCount() == 0) {
         trap.Run(156, [&] {
             s.dialogs.ShowMessage(QStringLiteral("No files added."), s.title.Text(),
                                   MessageButtons::Ok, MessageIcon::None);
         });
-        m_isPrinting = false; // 158
+        m_isPrinting = false;
         return;
     }
 
@@ -81,7 +83,7 @@ void PrintRun::StartPrinting()
     // The chosen printer becomes the print target of every file, and the default meanwhile.
     // With none chosen, the files go to the default printer, which stays as it is. When the
     // target cannot take them, nothing prints elsewhere and the default stays as it is.
-    Position run{trap,         OfficeCalls(s.automation, s.report),    PrintedJobs(s.printers),
+    RunState run{trap,         OfficeCalls(s.automation, s.report),    PrintedJobs(s.printers),
                  QString(),    QStringLiteral("no printer is chosen"), std::vector<ObjectRef>(2),
                  QStringList()};
     trap.Run(108, [&] {
@@ -92,7 +94,7 @@ void PrintRun::StartPrinting()
             m_defaultPrinter.SwitchTo(previousDefault, run.printer);
     });
 
-    const qint32 count = s.list.EntryCount(); // 110
+    const qint32 count = s.list.EntryCount();
     for (qint32 i = 1; i <= count; ++i) {
         if (!PrintPosition(run, i)) {
             // The window was closed: stop here, but leave the user's default printer as it was.
@@ -112,10 +114,10 @@ void PrintRun::StartPrinting()
         s.dialogs.ShowMessage(QStringLiteral("Done."), s.title.Text(), MessageButtons::Ok,
                               MessageIcon::None);
     });
-    m_isPrinting = false; // 158
+    m_isPrinting = false;
 }
 
-bool PrintRun::PrintPosition(Position& run, qint32 i)
+bool PrintRun::PrintPosition(RunState& run, qint32 i)
 {
     run.trap.Forget();
     QString path;
@@ -153,7 +155,7 @@ QString JobOutcome(const PrintJob& job)
 
 } // namespace
 
-QString PrintRun::RecordLine(const Position& run, const QString& path,
+QString PrintRun::RecordLine(const RunState& run, const QString& path,
                              const std::optional<PrintJob>& job, bool stopped) const
 {
     QString outcome;
@@ -174,7 +176,7 @@ QString PrintRun::RecordLine(const Position& run, const QString& path,
     return QStringList{time, path, run.printer, outcome, jobId}.join(QLatin1Char('\t'));
 }
 
-void PrintRun::KeepRecord(const Position& run) noexcept
+void PrintRun::KeepRecord(const RunState& run) noexcept
 {
     if (run.record.isEmpty())
         return;
@@ -186,7 +188,13 @@ void PrintRun::KeepRecord(const Position& run) noexcept
     }
 }
 
-bool PrintRun::PrintFile(Position& run, qint32 i, QString& path, std::optional<PrintJob>& job)
+// Steps, as a report numbers them:
+//   112  the file's path          114  the bar's share      116  the bar's caption
+//   118  the window's turn        120  the office           122  its desktop
+//   124  the file loaded hidden   126  the dispatch helper  128, 130  controller and frame
+//   132, 134  one copy, collated  136  printed, and confirmed by the print system
+//   138  the wait                 140  closed
+bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<PrintJob>& job)
 {
     auto& s = m_services;
     Trap& trap = run.trap;
@@ -195,85 +203,106 @@ bool PrintRun::PrintFile(Position& run, qint32 i, QString& path, std::optional<P
     ObjectRef serviceManager, desktop, document, dispatchHelper, controller, frame;
 
     trap.Run(112, [&] { path = s.list.EntryText(i); });
-    trap.Run(114, [&] {
-        const qint32 now = s.list.EntryCount();
+    qint32 now = 0;
+    if (trap.Run(114, [&] { now = s.list.EntryCount(); })) {
+        // The list emptied meanwhile: the share of the run done is a division by zero.
         if (now == 0)
-            throw Failure(FailureCode::DivisionByZero, QStringLiteral("Division by zero"));
-        s.bar.SetValue(std::floor(double(i) / double(now) * 100.0));
-    });
-    trap.Run(116, [&] { s.bar.SetCaption(QStringLiteral("Processing: ") + GetFileName(path)); });
+            trap.Report(114,
+                        Failure(FailureCode::DivisionByZero, QStringLiteral("Division by zero")));
+        else
+            trap.Run(114, [&] { s.bar.SetValue(std::floor(double(i) / double(now) * 100.0)); });
+    }
+    trap.Run(116, [&] { s.bar.SetCaption(QStringLiteral("Processing: ") + FileNameOf(path)); });
     trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
     if (s.events.ProgramEnding())
         return false;
     if (!run.cannotPrint.isEmpty()) {
-        trap.Run(136, [&] { throw PrintedJobs::NotPrinted(path, run.cannotPrint); });
+        trap.Report(136, PrintedJobs::NotPrinted(path, run.cannotPrint));
         return true;
     }
     OfficeCalls& office = run.office;
     // No document of the run is open here: an office grown too large is renewed unseen.
     s.automation.BetweenDocuments();
     // Once the window is closed the run stops: a call the office was ended in for that reason
-    // is no failure of the file, and no further step runs.
+    // is no failure of the file, and no further step runs. Otherwise a step's failure is
+    // reported as what it means for the file.
     const auto ending = [&] { return s.events.ProgramEnding(); };
-    const auto step = [&](qint32 number, const auto& body) {
+    const auto asItIs = [](const Failure& failure) { return failure; };
+    const auto step = [&](qint32 number, const auto& body, const auto& meaning) {
         if (ending())
             return;
+        std::optional<Failure> failed;
         trap.Run(number, [&] {
             try {
                 body();
             } catch (const Failure& failure) {
                 if (failure.code() != FailureCode::OfficeTimedOut || !ending())
-                    throw;
+                    failed = meaning(failure);
             }
         });
+        if (failed)
+            trap.Report(number, *failed);
     };
-    step(120, [&] { serviceManager = office.CreateServiceManager(); });
-    step(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
+    step(
+        120, [&] { serviceManager = office.CreateServiceManager(); }, asItIs);
+    step(
+        122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); }, asItIs);
     // A file the office cannot open is named once, here, with the office's reason where it gives
     // one; nothing else is done with it.
-    step(124, [&] {
-        try {
+    bool loadReturned = false;
+    step(
+        124,
+        [&] {
             document = office.LoadHidden(desktop, path);
-        } catch (const Failure& failure) {
-            if (failure.code() != FailureCode::OfficeTimedOut)
-                throw CouldNotOpen(path, failure.description());
-            if (!ending())
-                throw NotFinished(path, QStringLiteral("loading"), failure);
-            throw;
-        }
-        if (!document)
-            throw CouldNotOpen(path, QString());
-    });
+            loadReturned = true;
+        },
+        [&](const Failure& failure) {
+            return failure.code() == FailureCode::OfficeTimedOut
+                       ? NotFinished(path, QStringLiteral("loading"), failure)
+                       : CouldNotOpen(path, failure.description());
+        });
+    if (loadReturned && !document)
+        trap.Report(124, CouldNotOpen(path, QString()));
     if (!document)
         return !ending();
-    step(126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); });
-    step(128, [&] { controller = OfficeCalls::GetController(document); });
-    step(130, [&] { frame = OfficeCalls::GetFrame(document); });
-    step(132, [&] { run.printArgs[0] = office.MakeCopies(); });
-    step(134, [&] { run.printArgs[1] = office.MakeCollate(); });
+    step(
+        126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); }, asItIs);
+    step(
+        128, [&] { controller = OfficeCalls::GetController(document); }, asItIs);
+    step(
+        130, [&] { frame = OfficeCalls::GetFrame(document); }, asItIs);
+    step(
+        132, [&] { run.printArgs[0] = office.MakeCopies(); }, asItIs);
+    step(
+        134, [&] { run.printArgs[1] = office.MakeCollate(); }, asItIs);
     bool requested = false;
     bool officeEnded = false;
-    step(136, [&] {
-        try {
-            requested = office.Print(dispatchHelper, document, frame, run.printArgs, run.printer);
-        } catch (const Failure& failure) {
-            if (failure.code() == FailureCode::OfficeTimedOut) {
-                officeEnded = true;
-                if (ending())
-                    throw;
-                throw NotFinished(path, QStringLiteral("printing"), failure);
-            }
-            if (failure.code() != FailureCode::PrinterError)
+    step(
+        136,
+        [&] {
+            try {
+                requested =
+                    office.Print(dispatchHelper, document, frame, run.printArgs, run.printer);
+            } catch (const Failure& failure) {
+                officeEnded = failure.code() == FailureCode::OfficeTimedOut;
                 throw;
-            throw PrintedJobs::NotPrinted(path, failure.description());
-        }
-    });
+            }
+        },
+        [&](const Failure& failure) {
+            if (failure.code() == FailureCode::OfficeTimedOut)
+                return NotFinished(path, QStringLiteral("printing"), failure);
+            if (failure.code() == FailureCode::PrinterError)
+                return PrintedJobs::NotPrinted(path, failure.description());
+            return failure;
+        });
     // The office was ended with the document in it: there is nothing left to close.
     if (officeEnded || ending())
         return !ending();
-    step(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
-    step(140, [&] { OfficeCalls::Close(document); });
-    document.reset(); // 142
+    step(
+        138, [&] { s.sleeper.Sleep(FixedWaitMs); }, asItIs);
+    step(
+        140, [&] { OfficeCalls::Close(document); }, asItIs);
+    document.reset();
     // The office's print request answers nothing; the print system tells whether the file
     // reached the printer. Reported as part of the request.
     if (requested)

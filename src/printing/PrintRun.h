@@ -45,9 +45,6 @@ struct PrintRunServices {
     Sleeper& sleeper;
 };
 
-// The part of a path after its last separator; all of it when there is none.
-QString GetFileName(const QString& path);
-
 // "Start Printing": every file of the job list, in order, on the chosen printer, which is also the
 // user's default for the length of the run. Each file either reaches that printer, confirmed by
 // the print system, or is reported.
@@ -72,7 +69,7 @@ public:
 
 private:
     // What every position of one run shares.
-    struct Position {
+    struct RunState {
         Trap& trap;
         OfficeCalls office;
         PrintedJobs jobs;
@@ -88,16 +85,16 @@ private:
     QString CannotPrintOn(const QString& printer, PrintedJobs& jobs) const;
     // One position of the list: names the file on the bar, then loads, prints, waits for and
     // closes it, and notes what became of it. False when the window was closed meanwhile.
-    bool PrintPosition(Position& run, qint32 i);
+    bool PrintPosition(RunState& run, qint32 i);
     // The same, but for the note; path is the position's file, job the print system's job for
     // it when there is one.
-    bool PrintFile(Position& run, qint32 i, QString& path, std::optional<PrintJob>& job);
+    bool PrintFile(RunState& run, qint32 i, QString& path, std::optional<PrintJob>& job);
     // The record's line for a position.
-    QString RecordLine(const Position& run, const QString& path, const std::optional<PrintJob>& job,
+    QString RecordLine(const RunState& run, const QString& path, const std::optional<PrintJob>& job,
                        bool stopped) const;
     // Keeps the run's record. Silent: the record is for reading afterwards, never a reason to
     // stop or to show anything.
-    void KeepRecord(const Position& run) noexcept;
+    void KeepRecord(const RunState& run) noexcept;
 
     PrintRunServices m_services;
     DefaultPrinterSwitcher m_defaultPrinter;

@@ -1,7 +1,7 @@
 #include "PrintedJobs.h"
 
-#include "PrintRun.h"
 #include "platform/Printers.h"
+#include "shell/PathText.h"
 
 #include <QMap>
 
@@ -14,7 +14,7 @@ namespace {
 // The office names a job after the document's file name, unless the document has a title.
 bool NamedFor(const PrintJob& job, const QString& path)
 {
-    return job.name == GetFileName(path);
+    return job.name == FileNameOf(path);
 }
 
 } // namespace

@@ -37,6 +37,11 @@ inline QString PushButton7Click()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton7_Click ");
 }
+// A window handler without numbered statements of its own.
+inline QString Handler(const QString& name)
+{
+    return QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(name);
+}
 inline QString AddSubfolders()
 {
     return QStringLiteral("in BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 ");

@@ -31,13 +31,13 @@ public:
             std::forward<Statement>(statement)();
             return true;
         } catch (const Failure& failure) {
-            Report(failure);
+            Show(failure);
         } catch (const std::exception& failure) {
-            Report(Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())));
+            Show(Failure(FailureCode::Unexpected, QString::fromLocal8Bit(failure.what())));
         } catch (...) {
             // Whatever else a component throws is still a failure of this statement, never
             // the end of the program.
-            Report(Failure(FailureCode::Unexpected, QStringLiteral("Unexpected failure")));
+            Show(Failure(FailureCode::Unexpected, QStringLiteral("Unexpected failure")));
         }
         return false;
     }
@@ -50,6 +50,14 @@ public:
         return passed;
     }
 
+    // Reports a failure the procedure found itself at statement number, as a failure inside
+    // that statement would be; the procedure goes on.
+    void Report(qint32 number, const Failure& failure)
+    {
+        m_line = number;
+        Show(failure);
+    }
+
     // The number of the last statement reached.
     qint32 Line() const { return m_line; }
     // The last failure reported, and its statement's number; forgotten with Forget.
@@ -58,7 +66,7 @@ public:
     const QString& Tag() const { return m_tag; }
 
 private:
-    void Report(const Failure& failure)
+    void Show(const Failure& failure)
     {
         m_reported.emplace(m_line, failure);
         m_report.ReportError(m_tag, failure, m_line);

@@ -2,12 +2,11 @@
 
 #include "joblist/AddAllFiles.h"
 #include "joblist/AddFiles.h"
-#include "joblist/AddFolder.h"
 #include "joblist/DropFiles.h"
+#include "joblist/FolderScan.h"
 #include "joblist/JobList.h"
 #include "joblist/Reordering.h"
 #include "platform/EventPump.h"
-#include "platform/TextNames.h"
 #include "platform/qt/Artwork.h"
 #include "platform/qt/PictureButton.h"
 #include "platform/qt/QtComboBox.h"
@@ -19,7 +18,7 @@
 #include "printing/PrintRun.h"
 #include "printing/PrinterList.h"
 #include "shell/CursorConventions.h"
-#include "shell/IsInstalled.h"
+#include "shell/OfficeCheck.h"
 #include "shell/PathExists.h"
 #include "shell/Tags.h"
 #include "shell/Trap.h"
@@ -94,13 +93,13 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
         ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,
                            m_services.programFolder});
 
-    m_addFolder = std::make_unique<AddFolder>(m_services.fileSystem, m_services.dialogs,
-                                              m_services.events, m_report);
+    m_folderScan = std::make_unique<FolderScan>(m_services.fileSystem, m_services.events, m_report);
     m_addFiles = std::make_unique<AddFiles>(*m_list, m_services.dialogs, m_report, m_title);
     m_addAllFiles = std::make_unique<AddAllFiles>(
-        AddAllFilesServices{*m_list, m_settings, m_services.dialogs, *m_cursor, *m_addFolder,
-                            m_services.fileSystem, m_report, m_title, m_services.events});
-    m_dropFiles = std::make_unique<DropFiles>(*m_list, *m_addFolder, m_services.fileSystem);
+        AddAllFilesServices{*m_list, m_settings, m_services.dialogs, *m_cursor, *m_folderScan,
+                            m_report, m_title, m_services.events});
+    m_dropFiles = std::make_unique<DropFiles>(DropFilesServices{
+        *m_list, *m_folderScan, m_services.fileSystem, m_services.dialogs, m_report, m_title});
     m_samples = std::make_unique<Samples>(
         SampleServices{m_services.fileSystem, m_settings, m_services.dialogs, m_services.desktop,
                        m_services.events, m_title, m_services.programFolder});
@@ -237,9 +236,9 @@ void MainWindow::StartUp()
         return m_settings.ReadSetting(SettingKeys::Snapshot(), QString()).isEmpty();
     };
     if (trap.Test(108, noSnapshot))
-        trap.Run(108, [&] { m_samples->RecordSampleFiles(*m_addFolder); });
+        trap.Run(108, [&] { m_samples->RecordSampleFiles(*m_folderScan); });
     if (trap.Test(124, noSnapshot))
-        trap.Run(124, [&] { m_samples->RecordSampleFiles(*m_addFolder); });
+        trap.Run(124, [&] { m_samples->RecordSampleFiles(*m_folderScan); });
     trap.Run(126, [&] { setWindowTitle(ProductName()); });
     trap.Run(126, [&] { setWindowIcon(ProgramIcon()); });
     trap.Run(126, [&] { SetApplicationTitle(); });
@@ -251,7 +250,7 @@ void MainWindow::StartUp()
     if (m_endRequested)
         return;
     trap.Run(134, [&] {
-        m_endRequested = !IsInstalled::CheckOfficeInstalled(
+        m_endRequested = !OfficeCheck::FindOrOfferDownload(
             m_services.automation, m_services.dialogs, m_services.desktop, m_title);
     });
 }
@@ -259,8 +258,7 @@ void MainWindow::StartUp()
 template <typename Body> void MainWindow::Untrapped(const char* handler, Body&& body)
 {
     // The handler has no numbered statements: a failure is reported at line 0.
-    Trap trap(m_report,
-              QStringLiteral("in Morvath2021/08/31.Form1.%1 ").arg(QLatin1String(handler)));
+    Trap trap(m_report, Tags::Handler(QLatin1String(handler)));
     trap.Run(0, std::forward<Body>(body));
 }
 
@@ -342,30 +340,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 bool MainWindow::ListViewportDragEvent(QEvent* event)
 {
     auto* drag = static_cast<QDropEvent*>(event);
-    const QMimeData* dropped = drag->mimeData();
-    QStringList paths;
-    // Dropped names that are not valid text: a path made of them would name another file.
-    QStringList unnamable;
-    if (dropped && dropped->hasUrls()) {
-        for (const QUrl& url : dropped->urls()) {
-            if (!url.isLocalFile()) {
-                paths.clear();
-                unnamable.clear();
-                break;
-            }
-            const QByteArray bytes =
-                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-            if (!IsTextName(bytes)) {
-                unnamable << ShownName(bytes);
-                continue;
-            }
-            QString path = url.toLocalFile();
-            if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-                path.chop(1);
-            paths << path;
-        }
-    }
-    if (!DropFiles::AcceptsDrag(!paths.isEmpty() || !unnamable.isEmpty())) {
+    const QMimeData* mime = drag->mimeData();
+    const DroppedItems dropped =
+        DropFiles::Read(mime && mime->hasUrls() ? mime->urls() : QList<QUrl>());
+    if (!dropped.Acceptable()) {
         drag->ignore();
         return true;
     }
@@ -374,14 +352,7 @@ bool MainWindow::ListViewportDragEvent(QEvent* event)
         // Handled once the drop is over, so the program the files came from is not kept
         // waiting while a dropped folder is scanned.
         QMetaObject::invokeMethod(
-            this,
-            [this, paths, unnamable] {
-                m_addFolder->TakeUnnamable(); // what an ended scan left
-                Untrapped("ListView1_OLEDragDrop", [&] { m_dropFiles->AddDropped(paths); });
-                ReportUnnamable(m_services.dialogs, m_title.Text(),
-                                unnamable + m_addFolder->TakeUnnamable());
-            },
-            Qt::QueuedConnection);
+            this, [this, dropped] { m_dropFiles->AddDropped(dropped); }, Qt::QueuedConnection);
     }
     return true;
 }

@@ -27,8 +27,8 @@ class FileSystem;
 class ListView;
 class AddAllFiles;
 class AddFiles;
-class AddFolder;
 class DropFiles;
+class FolderScan;
 class QtSkinFramework;
 class Samples;
 class PointerPosition;
@@ -123,7 +123,7 @@ private:
     std::unique_ptr<QtProgressBar> m_progress;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<Reordering> m_reordering;
-    std::unique_ptr<AddFolder> m_addFolder;
+    std::unique_ptr<FolderScan> m_folderScan;
     std::unique_ptr<AddFiles> m_addFiles;
     std::unique_ptr<AddAllFiles> m_addAllFiles;
     std::unique_ptr<DropFiles> m_dropFiles;

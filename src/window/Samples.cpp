@@ -1,6 +1,6 @@
 #include "Samples.h"
 
-#include "joblist/AddFolder.h"
+#include "joblist/FolderScan.h"
 #include "joblist/JobList.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -18,12 +18,10 @@ Samples::Samples(SampleServices services)
 {
 }
 
-void Samples::RecordSampleFiles(AddFolder& folders)
+void Samples::RecordSampleFiles(FolderScan& scan)
 {
-    QString list;
-    for (const QString& name : folders.ListFolderFiles(SampleFolder(), QStringLiteral("*.*")))
-        list += SampleFolder() + QLatin1Char('/') + name + QLatin1Char('|');
-    list.chop(1);
+    const QString list =
+        scan.MatchingFiles(SampleFolder(), QStringLiteral("*.*")).paths.join(QLatin1Char('|'));
     m_services.settings.WriteSetting(SettingKeys::Snapshot(),
                                      ScrambleText(list, SampleKey(), &m_services.events));
 }

@@ -4,7 +4,7 @@
 
 namespace dravenholt {
 
-class AddFolder;
+class FolderScan;
 class ApplicationTitle;
 class Desktop;
 class Dialogs;
@@ -37,7 +37,7 @@ public:
 
     QString SampleFolder() const { return m_services.programFolder + QStringLiteral("/Samples"); }
     // Stores the scrambled list of the files the Samples folder holds now. No trap of its own.
-    void RecordSampleFiles(AddFolder& folders);
+    void RecordSampleFiles(FolderScan& scan);
     // Appends every recorded file that still exists and is not in the list yet, then offers to
     // open the Samples folder. No trap of its own.
     void LoadSampleFiles(ListView& list);

@@ -3,7 +3,7 @@
 // "find <dir> -type f -iname '*.ods'" in the same run. Prints both and their ratio.
 // Not a test: it judges nothing. Run: build/tests/bench/bench_scan
 #include "fakes/FakeDialogs.h"
-#include "joblist/AddFolder.h"
+#include "joblist/FolderScan.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/qt/QtEventPump.h"
 #include "shell/ApplicationTitle.h"
@@ -56,17 +56,11 @@ qint64 Ours(const QString& root, int* found)
     QtEventPump events;
     ApplicationTitle title;
     ErrorReport report(dialogs, title);
-    AddFolder scan(fileSystem, dialogs, events, report);
+    FolderScan scan(fileSystem, events, report);
     QElapsedTimer clock;
     clock.start();
-    QStringList folders{root + QLatin1Char('/')};
-    scan.AddSubfolders(folders, true);
-    int count = 0;
-    for (QString d : std::as_const(folders)) {
-        d.chop(1);
-        count += int(scan.ListFolderFiles(d, QStringLiteral("*.ods")).size());
-    }
-    *found = count;
+    const ScanResult folders = scan.Folders({root + QLatin1Char('/')}, true);
+    *found = int(scan.FilesToAdd(folders.paths, QStringLiteral("*.ods")).paths.size());
     return clock.elapsed();
 }
 

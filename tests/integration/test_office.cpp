@@ -7,7 +7,7 @@
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
-#include "shell/IsInstalled.h"
+#include "shell/OfficeCheck.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -261,7 +261,7 @@ void OfficeTest::presenceCheck()
     FakeDesktop desktop;
     {
         ModuleAutomation automation(module, options);
-        QCOMPARE(IsInstalled::CheckOfficeInstalled(automation, dialogs, desktop, m_title), present);
+        QCOMPARE(OfficeCheck::FindOrOfferDownload(automation, dialogs, desktop, m_title), present);
     }
     QCOMPARE(dialogs.messages.size(), present ? 0 : 1);
     QVERIFY(desktop.openedUrls.isEmpty());

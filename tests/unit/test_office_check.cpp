@@ -2,7 +2,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/RecordingAutomation.h"
 #include "shell/ApplicationTitle.h"
-#include "shell/IsInstalled.h"
+#include "shell/OfficeCheck.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ void OfficeCheckTest::init()
 
 void OfficeCheckTest::silentWhenOfficeAnswers()
 {
-    QVERIFY(IsInstalled::CheckOfficeInstalled(m_automation, m_dialogs, m_desktop, m_title));
+    QVERIFY(OfficeCheck::FindOrOfferDownload(m_automation, m_dialogs, m_desktop, m_title));
     QCOMPARE(m_automation.calls.size(), 1);
     QCOMPARE(m_automation.calls.first().member, QStringLiteral("com.sun.star.ServiceManager"));
     QVERIFY(m_dialogs.messages.isEmpty());
@@ -55,7 +55,7 @@ void OfficeCheckTest::missingOfficeAsks()
     QFETCH(QStringList, opened);
     m_automation.refuseCreate = true;
     m_dialogs.answers.enqueue(answer);
-    QVERIFY(!IsInstalled::CheckOfficeInstalled(m_automation, m_dialogs, m_desktop, m_title));
+    QVERIFY(!OfficeCheck::FindOrOfferDownload(m_automation, m_dialogs, m_desktop, m_title));
     QCOMPARE(m_desktop.openedUrls, opened);
     QCOMPARE(m_dialogs.messages.size(), 1);
     const auto& box = m_dialogs.messages.first();

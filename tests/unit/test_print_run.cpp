@@ -12,6 +12,7 @@
 #include "printing/PrintRun.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
+#include "shell/PathText.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -714,7 +715,7 @@ void PrintRunTest::fileNameOfPath()
 {
     QFETCH(QString, path);
     QFETCH(QString, name);
-    QCOMPARE(GetFileName(path), name);
+    QCOMPARE(FileNameOf(path), name);
 }
 
 QTEST_GUILESS_MAIN(PrintRunTest)

@@ -2,7 +2,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeSettingsStore.h"
-#include "printing/GetSetPrinter.h"
+#include "printing/UserDefaultPrinter.h"
 #include "printing/PrinterList.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
@@ -131,17 +131,17 @@ void PrinterListTest::getAndSetDefault()
     ApplicationTitle title;
     ErrorReport report(dialogs, title);
 
-    QCOMPARE(GetDefaultPrinter(printers, report), std::optional(QStringLiteral("Alpha")));
-    SetDefaultPrinter(printers, QString());
-    SetDefaultPrinter(printers, QStringLiteral("Nowhere"));
+    QCOMPARE(ReadUserDefault(printers, report), std::optional(QStringLiteral("Alpha")));
+    MakeUserDefault(printers, QString());
+    MakeUserDefault(printers, QStringLiteral("Nowhere"));
     QCOMPARE(printers.defaultPrinter, QStringLiteral("Alpha"));
-    SetDefaultPrinter(printers, QStringLiteral("Beta"));
+    MakeUserDefault(printers, QStringLiteral("Beta"));
     QCOMPARE(printers.defaultPrinter, QStringLiteral("Beta"));
     QVERIFY(dialogs.messages.isEmpty());
 
     printers.defaultUnreadable = true;
     // Unread is not "none": nothing is known of the default.
-    QCOMPARE(GetDefaultPrinter(printers, report), std::nullopt);
+    QCOMPARE(ReadUserDefault(printers, report), std::nullopt);
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages.first().text.endsWith(QStringLiteral(
         "\r\nHas occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")));

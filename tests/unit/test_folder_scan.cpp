@@ -1,16 +1,26 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
-#include "joblist/AddFolder.h"
+#include "fakes/FakeListView.h"
+#include "joblist/DropFiles.h"
+#include "joblist/FolderScan.h"
+#include "joblist/Wildcard.h"
 #include "platform/Failure.h"
 #include "platform/TextNames.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
+#include "shell/PathText.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QUrl>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dravenholt;
 
@@ -47,6 +57,14 @@ private:
     PosixFileSystem m_real;
 };
 
+QStringList Names(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names << FileNameOf(path);
+    return names;
+}
+
 void Touch(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -57,7 +75,7 @@ void Touch(const QString& path)
 
 } // namespace
 
-class AddFolderTest final : public QObject {
+class FolderScanTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -69,8 +87,13 @@ private Q_SLOTS:
     void refusedAndVanishedFoldersLeaveTheList();
     void folderGoneBeforeItsListingIsReported();
     void scanYieldsAndStopsWhenTheWindowCloses();
-    void listFolderFiles_data();
-    void listFolderFiles();
+    void matchingFiles_data();
+    void matchingFiles();
+    void filesToAddLeaveOutLocksAndHiddenFiles();
+    void unnamableNamesAreReturned();
+    void dropRead_data();
+    void dropRead();
+    void droppedFolderAddsItsTree();
     void listingOrderFoldsToUpperCase();
     void listingOrderFoldsEachCharacterOnItsOwn_data();
     void listingOrderFoldsEachCharacterOnItsOwn();
@@ -98,7 +121,7 @@ private:
     ErrorReport m_report{m_dialogs, m_title};
 };
 
-void AddFolderTest::initTestCase()
+void FolderScanTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     for (const char* name :
@@ -118,7 +141,7 @@ void AddFolderTest::initTestCase()
     QVERIFY(QFile::link(R(QStringLiteral("nowhere")), R(QStringLiteral("dangling.ods"))));
 }
 
-void AddFolderTest::init()
+void FolderScanTest::init()
 {
     m_fileSystem.refused.clear();
     m_fileSystem.gone.clear();
@@ -129,11 +152,10 @@ void AddFolderTest::init()
     m_dialogs.messages.clear();
 }
 
-void AddFolderTest::scanGoesLevelByLevel()
+void FolderScanTest::scanGoesLevelByLevel()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QStringList folders{R()};
-    scan.AddSubfolders(folders, true);
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    const QStringList folders = scan.Folders({R()}, true).paths;
     // Hidden folders are scanned; control characters, and links (the loop), are not.
     QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("A/")),
                                    R(QStringLiteral("B/")), R(QStringLiteral("Отчёт/")),
@@ -148,28 +170,24 @@ void AddFolderTest::scanGoesLevelByLevel()
     QCOMPARE(m_fileSystem.attributeReads.size(), reads.size() + 3);
     // A new scan reads them afresh.
     m_fileSystem.attributeReads.clear();
-    QStringList again{R()};
-    scan.AddSubfolders(again, true);
-    QCOMPARE(again, folders);
+    QCOMPARE(scan.Folders({R()}, true).paths, folders);
     QCOMPARE(m_fileSystem.attributeReads.size(), reads.size() + 3);
 }
 
-void AddFolderTest::scanWithoutRecursionTakesOneLevel()
+void FolderScanTest::scanWithoutRecursionTakesOneLevel()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QStringList folders{R(QStringLiteral("B/"))};
-    scan.AddSubfolders(folders, false);
-    QCOMPARE(folders, QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/B1/")),
-                                   R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    QCOMPARE(scan.Folders({R(QStringLiteral("B/"))}, false).paths,
+             QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/B1/")),
+                          R(QStringLiteral("B/B2/")), R(QStringLiteral("B/Empty/"))}));
 }
 
-void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
+void FolderScanTest::refusedAndVanishedFoldersLeaveTheList()
 {
     m_fileSystem.refused = {R(QStringLiteral("A/"))};
     m_fileSystem.gone = {R(QStringLiteral("B/B1/"))};
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QStringList folders{R()};
-    scan.AddSubfolders(folders, true);
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    const QStringList folders = scan.Folders({R()}, true).paths;
     QCOMPARE(folders, QStringList({R(), R(QStringLiteral(".hiddenDir/")), R(QStringLiteral("B/")),
                                    R(QStringLiteral("Отчёт/")), R(QStringLiteral("B/B2/")),
                                    R(QStringLiteral("B/Empty/"))}));
@@ -177,21 +195,19 @@ void AddFolderTest::refusedAndVanishedFoldersLeaveTheList()
 
     // The chosen folder itself, refused: the list ends empty.
     m_fileSystem.refused = {R()};
-    QStringList alone{R()};
-    scan.AddSubfolders(alone, true);
-    QVERIFY(alone.isEmpty());
+    QVERIFY(scan.Folders({R()}, true).paths.isEmpty());
 }
 
 // The scan has its error trap: a level's first folder that is gone when its listing is about to
 // begin is reported at 116 and left unlisted, and the scan goes on with its siblings. A folder
 // that goes later, while the listing rule holds, is dropped without a word.
-void AddFolderTest::folderGoneBeforeItsListingIsReported()
+void FolderScanTest::folderGoneBeforeItsListingIsReported()
 {
     QTemporaryDir tree;
     for (const char* name : {"T/A/A1/x.ods", "T/B/B1/y.ods", "T/C/z.ods"})
         Touch(tree.filePath(QString::fromLatin1(name)));
     const QString t = tree.filePath(QStringLiteral("T/"));
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
+    FolderScan scan(m_fileSystem, m_events, m_report);
     // The second level's first folder, A, is deleted while the window has its turn before A is
     // listed (yields: T, then its three subfolder entries, then A); C, a later folder, goes too.
     m_events.onYield = [&](int yield) {
@@ -200,9 +216,8 @@ void AddFolderTest::folderGoneBeforeItsListingIsReported()
             QDir(t + QStringLiteral("C")).removeRecursively();
         }
     };
-    QStringList folders{t};
-    scan.AddSubfolders(folders, true);
-    QCOMPARE(folders, QStringList({t, t + QStringLiteral("B/"), t + QStringLiteral("B/B1/")}));
+    QCOMPARE(scan.Folders({t}, true).paths,
+             QStringList({t, t + QStringLiteral("B/"), t + QStringLiteral("B/B1/")}));
     QCOMPARE(m_dialogs.Lines(), QStringList{QStringLiteral("116")});
     QCOMPARE(m_dialogs.messages.first().text,
              ErrorReport::ErrorText(
@@ -210,11 +225,10 @@ void AddFolderTest::folderGoneBeforeItsListingIsReported()
                  QStringLiteral("Path not found"), 116));
 }
 
-void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
+void FolderScanTest::scanYieldsAndStopsWhenTheWindowCloses()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QStringList folders{R()};
-    scan.AddSubfolders(folders, true);
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    scan.Folders({R()}, true);
     // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
     // and once per new folder taken, at each level of the recursion that takes it (8 + 4).
     QCOMPARE(m_events.yields, 9 + 11 + 12);
@@ -224,13 +238,12 @@ void AddFolderTest::scanYieldsAndStopsWhenTheWindowCloses()
         if (yield == 3)
             m_events.RequestEnd();
     };
-    QStringList stopped{R()};
-    scan.AddSubfolders(stopped, true);
+    const ScanResult stopped = scan.Folders({R()}, true);
     QCOMPARE(m_events.yields, 3);
-    QCOMPARE(stopped, QStringList{R()});
+    QCOMPARE(stopped.paths, QStringList{R()});
 }
 
-void AddFolderTest::listFolderFiles_data()
+void FolderScanTest::matchingFiles_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("names");
@@ -260,20 +273,122 @@ void AddFolderTest::listFolderFiles_data()
     QTest::newRow("nothing matches") << QStringLiteral("*.xlsx") << QStringList();
 }
 
-void AddFolderTest::listFolderFiles()
+void FolderScanTest::matchingFiles()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, names);
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QCOMPARE(scan.ListFolderFiles(R(), pattern), names);
-    QCOMPARE(scan.ListFolderFiles(R().chopped(1), pattern),
-             names); // without the trailing separator
-    QVERIFY(scan.ListFolderFiles(R(QStringLiteral("B/Empty")), pattern).isEmpty());
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    QStringList paths;
+    for (const QString& name : std::as_const(names))
+        paths << R(name);
+    QCOMPARE(scan.MatchingFiles(R(), pattern).paths, paths);
+    // Without the trailing separator
+    QCOMPARE(scan.MatchingFiles(R().chopped(1), pattern).paths, paths);
+    QVERIFY(scan.MatchingFiles(R(QStringLiteral("B/Empty")), pattern).paths.isEmpty());
 }
 
 // Names compare as their upper-case forms, so "_", "[", "\\", "]", "^" and "`" sort after the
 // letters, and ties go by bytes.
-void AddFolderTest::listingOrderFoldsToUpperCase()
+// What the job list takes of a folder: no "~" lock files, and no file that is exactly hidden
+// and archive; a read-only hidden file and a link to a file stay. Doubled separators go.
+void FolderScanTest::filesToAddLeaveOutLocksAndHiddenFiles()
+{
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    m_fileSystem.attributeReads.clear();
+    const ScanResult found =
+        scan.FilesToAdd({R(), R(QStringLiteral("A//"))}, QStringLiteral("*.ods"));
+    QCOMPARE(found.paths,
+             QStringList({R(QStringLiteral(".ro.ods")), R(QStringLiteral("a.ods")),
+                          R(QStringLiteral("B.ODS")), R(QStringLiteral("Grüße.ods")),
+                          R(QStringLiteral("link to a.ods")), R(QStringLiteral("sp ace.ods")),
+                          R(QStringLiteral("what?.ods")), R(QStringLiteral("A/one.ods"))}));
+    QVERIFY(found.unnamable.isEmpty());
+    // The listing said which entries are files: only the two hidden names are asked about.
+    QCOMPARE(m_fileSystem.attributeReads,
+             QStringList({R(QStringLiteral(".hidden.ods")), R(QStringLiteral(".ro.ods"))}));
+}
+
+// Names that are not valid text come back from the scan and the listing, never in the paths.
+void FolderScanTest::unnamableNamesAreReturned()
+{
+    QTemporaryDir tree;
+    const QString t = tree.path() + QLatin1Char('/');
+    const QByteArray bad = QFile::encodeName(t) + QByteArray("bad\xE4");
+    QVERIFY(QDir().mkpath(t + QStringLiteral("ok")));
+    QVERIFY(::mkdir((bad + "dir").constData(), 0700) == 0);
+    Touch(t + QStringLiteral("ok/x.ods"));
+    QVERIFY(::close(::creat((bad + ".ods").constData(), 0600)) == 0);
+    // QTemporaryDir cannot name them to remove them.
+    const auto removeBad = qScopeGuard([&] {
+        ::rmdir((bad + "dir").constData());
+        ::unlink((bad + ".ods").constData());
+    });
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    const ScanResult folders = scan.Folders({t}, true);
+    QCOMPARE(folders.paths, QStringList({t, t + QStringLiteral("ok/")}));
+    QCOMPARE(folders.unnamable, QStringList{t + QStringLiteral("bad\\xE4dir/")});
+    const ScanResult files = scan.FilesToAdd(folders.paths, QStringLiteral("*.ods"));
+    QCOMPARE(files.paths, QStringList{t + QStringLiteral("ok/x.ods")});
+    QCOMPARE(files.unnamable, QStringList{t + QStringLiteral("bad\\xE4.ods")});
+}
+
+void FolderScanTest::dropRead_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("unnamable");
+    const auto file = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
+    QTest::newRow("files, in order")
+        << QList<QUrl>{file("/d/b.ods"), file("/d/a.ods")}
+        << QStringList{QStringLiteral("/d/b.ods"), QStringLiteral("/d/a.ods")} << QStringList();
+    QTest::newRow("a folder loses its trailing separator, the root keeps it")
+        << QList<QUrl>{file("/d/Reports/"), file("/")}
+        << QStringList{QStringLiteral("/d/Reports"), QStringLiteral("/")} << QStringList();
+    QTest::newRow("escaped and non-ASCII names")
+        << QList<QUrl>{QUrl(QStringLiteral("file:///d/Sales%202020%20%C3%BC.ods"))}
+        << QStringList{QStringLiteral("/d/Sales 2020 ü.ods")} << QStringList();
+    QTest::newRow("a name that is not text is named apart")
+        << QList<QUrl>{QUrl(QStringLiteral("file:///d/Bericht_%E4.ods")), file("/d/a.ods")}
+        << QStringList{QStringLiteral("/d/a.ods")}
+        << QStringList{QStringLiteral("/d/Bericht_\\xE4.ods")};
+    QTest::newRow("one address that is not a local file refuses the drag")
+        << QList<QUrl>{file("/d/a.ods"), QUrl(QStringLiteral("https://example.org/b.ods"))}
+        << QStringList() << QStringList();
+    QTest::newRow("no addresses") << QList<QUrl>() << QStringList() << QStringList();
+}
+
+void FolderScanTest::dropRead()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, unnamable);
+    const DroppedItems items = DropFiles::Read(urls);
+    QCOMPARE(items.paths, paths);
+    QCOMPARE(items.unnamable, unnamable);
+    QCOMPARE(items.Acceptable(), !paths.isEmpty() || !unnamable.isEmpty());
+}
+
+// A dropped folder adds the files of its tree as the folder command does with "*"; a dropped
+// file and a hidden folder go in as rows of their own; names that are not text, of the drag
+// and of the tree, are named in one box after the adding.
+void FolderScanTest::droppedFolderAddsItsTree()
+{
+    FakeListView list;
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    DropFiles drop({list, scan, m_fileSystem, m_dialogs, m_report, m_title});
+    drop.AddDropped(
+        {{R(QStringLiteral("B")), R(QStringLiteral("notes.txt")), R(QStringLiteral(".hiddenDir"))},
+         {QStringLiteral("/d/Bericht_\\xE4.ods")}});
+    QCOMPARE(list.entries,
+             QStringList({R(QStringLiteral("B/B1/b1.ods")), R(QStringLiteral("B/B2/b2.ODS")),
+                          R(QStringLiteral("notes.txt")), R(QStringLiteral(".hiddenDir"))}));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(
+        m_dialogs.messages.first().text.endsWith(QStringLiteral("\r\n\r\n/d/Bericht_\\xE4.ods")),
+        qPrintable(m_dialogs.messages.first().text));
+}
+
+void FolderScanTest::listingOrderFoldsToUpperCase()
 {
     const QStringList names{QStringLiteral("my`x.ods"),   QStringLiteral("my_file.ods"),
                             QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
@@ -282,8 +397,8 @@ void AddFolderTest::listingOrderFoldsToUpperCase()
     QTemporaryDir folder;
     for (const QString& name : names)
         Touch(folder.filePath(name));
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QCOMPARE(scan.ListFolderFiles(folder.path() + QLatin1Char('/'), QStringLiteral("*.*")),
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    QCOMPARE(Names(scan.MatchingFiles(folder.path(), QStringLiteral("*.*")).paths),
              QStringList({QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
                           QStringLiteral("myz.ods"), QStringLiteral("my[x.ods"),
                           QStringLiteral("my\\x.ods"), QStringLiteral("my_file.ods"),
@@ -292,7 +407,7 @@ void AddFolderTest::listingOrderFoldsToUpperCase()
 
 // Each character folds to one character (the simple mapping): "ß" stays itself and sorts after
 // every ASCII letter, where a full upper-casing ("SS") would put "straße" before "strast".
-void AddFolderTest::listingOrderFoldsEachCharacterOnItsOwn_data()
+void FolderScanTest::listingOrderFoldsEachCharacterOnItsOwn_data()
 {
     QTest::addColumn<QStringList>("sorted");
     QTest::newRow("sharp s after t")
@@ -307,25 +422,25 @@ void AddFolderTest::listingOrderFoldsEachCharacterOnItsOwn_data()
                        QStringLiteral("\u00e9c.ods")};
 }
 
-void AddFolderTest::listingOrderFoldsEachCharacterOnItsOwn()
+void FolderScanTest::listingOrderFoldsEachCharacterOnItsOwn()
 {
     QFETCH(QStringList, sorted);
     QTemporaryDir folder;
     for (auto name = sorted.crbegin(); name != sorted.crend(); ++name)
         Touch(folder.filePath(*name));
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QCOMPARE(scan.ListFolderFiles(folder.path() + QLatin1Char('/'), QStringLiteral("*.*")), sorted);
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    QCOMPARE(Names(scan.MatchingFiles(folder.path(), QStringLiteral("*.*")).paths), sorted);
 }
 
-void AddFolderTest::existenceTests()
+void FolderScanTest::existenceTests()
 {
-    AddFolder scan(m_fileSystem, m_dialogs, m_events, m_report);
-    QVERIFY(scan.IsExistingFile(R(QStringLiteral(".ro.ods"))));
-    QVERIFY(scan.IsExistingFile(R(QStringLiteral(".hidden.ods"))));
-    QVERIFY(scan.IsExistingFile(R(QStringLiteral("link to a.ods"))));
-    QVERIFY(!scan.IsExistingFile(R(QStringLiteral("dangling.ods"))));
-    QVERIFY(!scan.IsExistingFile(R(QStringLiteral("A"))));
-    QVERIFY(!scan.IsExistingFile(QString()));
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    QVERIFY(m_fileSystem.IsOpenableFile(R(QStringLiteral(".ro.ods"))));
+    QVERIFY(m_fileSystem.IsOpenableFile(R(QStringLiteral(".hidden.ods"))));
+    QVERIFY(m_fileSystem.IsOpenableFile(R(QStringLiteral("link to a.ods"))));
+    QVERIFY(!m_fileSystem.IsOpenableFile(R(QStringLiteral("dangling.ods"))));
+    QVERIFY(!m_fileSystem.IsOpenableFile(R(QStringLiteral("A"))));
+    QVERIFY(!m_fileSystem.IsOpenableFile(QString()));
     QVERIFY(scan.IsFolder(R(QStringLiteral("A"))));
     QVERIFY(scan.IsFolder(R(QStringLiteral("loop"))));
     QVERIFY(!scan.IsFolder(R(QStringLiteral("a.ods"))));
@@ -337,7 +452,7 @@ void AddFolderTest::existenceTests()
     QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral("loop"))), std::optional<quint32>(16 | 1024));
 }
 
-void AddFolderTest::wildcard_data()
+void FolderScanTest::wildcard_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pattern");
@@ -355,15 +470,15 @@ void AddFolderTest::wildcard_data()
         << QStringLiteral("ÄRGER.ÖDS") << QStringLiteral("*.öds") << true;
 }
 
-void AddFolderTest::wildcard()
+void FolderScanTest::wildcard()
 {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
-    QCOMPARE(AddFolder::MatchesWildcard(name, pattern), matches);
+    QCOMPARE(MatchesWildcard(name, pattern), matches);
 }
 
-void AddFolderTest::unsafeNames_data()
+void FolderScanTest::unsafeNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("unsafe");
@@ -377,14 +492,14 @@ void AddFolderTest::unsafeNames_data()
     QTest::newRow("C1 control") << QString(QChar(0x85)) << true;
 }
 
-void AddFolderTest::unsafeNames()
+void FolderScanTest::unsafeNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, unsafe);
-    QCOMPARE(AddFolder::HasUnsafeCharacters(name), unsafe);
+    QCOMPARE(FolderScan::HasUnsafeCharacters(name), unsafe);
 }
 
-void AddFolderTest::collapse_data()
+void FolderScanTest::collapse_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("collapsed");
@@ -399,14 +514,14 @@ void AddFolderTest::collapse_data()
         << QStringLiteral("/d/a\\\\b") << QStringLiteral("/d/a\\\\b");
 }
 
-void AddFolderTest::collapse()
+void FolderScanTest::collapse()
 {
     QFETCH(QString, path);
     QFETCH(QString, collapsed);
     QCOMPARE(CollapseDoubledSeparators(path), collapsed);
 }
 
-void AddFolderTest::namesShownFromBytes_data()
+void FolderScanTest::namesShownFromBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("text");
@@ -431,7 +546,7 @@ void AddFolderTest::namesShownFromBytes_data()
 
 // Names are bytes; only valid UTF-8 makes a name the program can build a path from, and the
 // others are shown with their stray bytes spelled out, never as replacement characters.
-void AddFolderTest::namesShownFromBytes()
+void FolderScanTest::namesShownFromBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, text);
@@ -440,5 +555,5 @@ void AddFolderTest::namesShownFromBytes()
     QCOMPARE(ShownName(bytes), shown);
 }
 
-QTEST_GUILESS_MAIN(AddFolderTest)
-#include "test_add_folder.moc"
+QTEST_GUILESS_MAIN(FolderScanTest)
+#include "test_folder_scan.moc"

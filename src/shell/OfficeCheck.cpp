@@ -1,4 +1,4 @@
-#include "IsInstalled.h"
+#include "OfficeCheck.h"
 
 #include "ApplicationTitle.h"
 #include "ErrorReport.h"
@@ -8,7 +8,7 @@
 
 namespace dravenholt {
 
-QString IsInstalled::MissingOfficeText()
+QString OfficeCheck::MissingOfficeText()
 {
     return QStringLiteral("Error 214878392") + QStringLiteral("\r\n\r\n") +
            QStringLiteral("OpenOffice is required to run this software. It is not installed on "
@@ -22,8 +22,8 @@ QString IsInstalled::MissingOfficeText()
            ErrorReport::SupportAddress() + QStringLiteral(")");
 }
 
-bool IsInstalled::CheckOfficeInstalled(Automation& automation, Dialogs& dialogs, Desktop& desktop,
-                                       const ApplicationTitle& title)
+bool OfficeCheck::FindOrOfferDownload(Automation& automation, Dialogs& dialogs, Desktop& desktop,
+                                      const ApplicationTitle& title)
 {
     try {
         // Only a probe: released at once.

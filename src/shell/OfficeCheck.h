@@ -10,7 +10,7 @@ class Desktop;
 class Dialogs;
 
 // The office check at the end of start-up.
-class IsInstalled final {
+class OfficeCheck final {
 public:
     static QString DownloadPage()
     {
@@ -21,8 +21,8 @@ public:
     // True when the office's service manager can be made. Otherwise asks whether to open the
     // download page, opens it on Yes, and answers false: the program is to end without showing
     // its window. Shows no error report, whatever fails.
-    static bool CheckOfficeInstalled(Automation& automation, Dialogs& dialogs, Desktop& desktop,
-                                     const ApplicationTitle& title);
+    static bool FindOrOfferDownload(Automation& automation, Dialogs& dialogs, Desktop& desktop,
+                                    const ApplicationTitle& title);
 };
 
 } // namespace dravenholt

@@ -11,8 +11,8 @@ class Printers;
 
 // The default printer the user stored as their own: empty when they have none, nothing after a
 // failure, which shows the printer error report.
-std::optional<QString> GetDefaultPrinter(const Printers& printers, ErrorReport& report);
+std::optional<QString> ReadUserDefault(const Printers& printers, ErrorReport& report);
 // Makes the named printer the user's default. Silent: an empty or unknown name changes nothing.
-void SetDefaultPrinter(Printers& printers, const QString& name);
+void MakeUserDefault(Printers& printers, const QString& name);
 
 } // namespace dravenholt

@@ -1,4 +1,4 @@
-#include "GetSetPrinter.h"
+#include "UserDefaultPrinter.h"
 
 #include "platform/Failure.h"
 #include "platform/Printers.h"
@@ -6,7 +6,7 @@
 
 namespace dravenholt {
 
-std::optional<QString> GetDefaultPrinter(const Printers& printers, ErrorReport& report)
+std::optional<QString> ReadUserDefault(const Printers& printers, ErrorReport& report)
 {
     try {
         return printers.UserDefaultPrinter();
@@ -16,7 +16,7 @@ std::optional<QString> GetDefaultPrinter(const Printers& printers, ErrorReport& 
     return std::nullopt;
 }
 
-void SetDefaultPrinter(Printers& printers, const QString& name)
+void MakeUserDefault(Printers& printers, const QString& name)
 {
     try {
         printers.SetDefaultPrinter(name);

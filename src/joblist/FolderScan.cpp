@@ -1,0 +1,239 @@
+#include "FolderScan.h"
+
+#include "Wildcard.h"
+#include "platform/EventPump.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem.h"
+#include "shell/PathText.h"
+#include "shell/Tags.h"
+#include "shell/Trap.h"
+
+#include <QFile>
+#include <QScopeGuard>
+
+namespace dravenholt {
+
+namespace {
+
+constexpr QChar Separator = QLatin1Char('/');
+constexpr quint32 HiddenArchive = FileAttribute::Hidden | FileAttribute::Archive;
+
+bool IsRoot(const QString& folder)
+{
+    for (QChar c : folder) {
+        if (c != Separator)
+            return false;
+    }
+    return !folder.isEmpty();
+}
+
+} // namespace
+
+FolderScan::FolderScan(const FileSystem& fileSystem, EventPump& events, ErrorReport& report)
+    : m_fileSystem(fileSystem)
+    , m_events(events)
+    , m_report(report)
+{
+}
+
+bool FolderScan::IsFolder(const QString& path) const
+{
+    const auto attributes = FolderAttributes(path);
+    return attributes && (*attributes & FileAttribute::Directory);
+}
+
+std::optional<quint32> FolderScan::FolderAttributes(const QString& path) const
+{
+    if (m_scanDepth == 0)
+        return m_fileSystem.Attributes(path);
+    const auto known = m_scanAttributes.constFind(path);
+    if (known != m_scanAttributes.cend())
+        return *known;
+    const auto attributes = m_fileSystem.Attributes(path);
+    m_scanAttributes.insert(path, attributes);
+    return attributes;
+}
+
+bool FolderScan::HasUnsafeCharacters(const QString& name)
+{
+    // Names stay in their own encoding here; only control characters make one unusable.
+    for (QChar c : name) {
+        const char16_t code = c.unicode();
+        if (code < 32 || (code >= 127 && code <= 159))
+            return true;
+    }
+    return false;
+}
+
+ScanResult FolderScan::MatchingFiles(const QString& folder, const QString& pattern)
+{
+    const QString base = AsFolder(folder);
+    ScanResult found;
+    QList<DirectoryEntry> entries;
+    try {
+        entries = m_fileSystem.ListFolder(base, ListedEntries::Files);
+    } catch (const Failure&) {
+        return found; // a folder that is not there, or cannot be listed, has no files to give
+    }
+    // The listing already tells which entries are existing regular files (links followed),
+    // which is the existence test; asking again for each file would double the work.
+    const QString folded = pattern.toCaseFolded();
+    for (const DirectoryEntry& entry : std::as_const(entries)) {
+        if (!entry.isFile || !MatchesFolded(entry.name, folded))
+            continue;
+        (entry.textName ? found.paths : found.unnamable).append(base + entry.name);
+    }
+    return found;
+}
+
+ScanResult FolderScan::FilesToAdd(const QStringList& folders, const QString& pattern)
+{
+    ScanResult found;
+    for (const QString& folder : folders) {
+        ScanResult files = MatchingFiles(folder, pattern);
+        found.unnamable += files.unnamable;
+        for (const QString& path : std::as_const(files.paths)) {
+            const QString name = FileNameOf(path);
+            if (name.startsWith(QLatin1Char('~')))
+                continue;
+            // Only a hidden name can be exactly hidden and archive.
+            if (name.startsWith(QLatin1Char('.')) && m_fileSystem.Attributes(path) == HiddenArchive)
+                continue;
+            found.paths.append(CollapseDoubledSeparators(path));
+        }
+    }
+    return found;
+}
+
+bool FolderScan::Yield()
+{
+    m_events.ProcessPendingEvents();
+    return !m_events.ProgramEnding();
+}
+
+bool FolderScan::ExcludedFolder(const QString& folder) const
+{
+    return ExcludedByAttributes(folder, FolderAttributes(folder));
+}
+
+bool FolderScan::ExcludedByAttributes(const QString& folder,
+                                      std::optional<quint32> attributes) const
+{
+    // A hidden system folder, link or not; the root is always looked into. Nothing here ever
+    // carries the system bit, so this holds for no folder, as the rule means it to.
+    if (IsRoot(folder))
+        return false;
+    constexpr quint32 HiddenSystemFolder =
+        FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
+    return attributes && (*attributes == HiddenSystemFolder ||
+                          *attributes == (HiddenSystemFolder | FileAttribute::ReparsePoint));
+}
+
+ScanResult FolderScan::Folders(const QStringList& folders, bool recurse)
+{
+    ScanResult found{folders, {}};
+    ScanLevel(found.paths, recurse, found.unnamable);
+    return found;
+}
+
+void FolderScan::ScanLevel(QStringList& folders, bool recurse, QStringList& unnamable)
+{
+    ++m_scanDepth;
+    const auto scanned = qScopeGuard([this] {
+        if (--m_scanDepth == 0)
+            m_scanAttributes.clear();
+    });
+    // Steps, as a report numbers them:
+    //   116  the level's first folder, read afresh just before its listing ("Path not found"
+    //        when it has gone)
+    //   150  the next level, when recursing
+    //   158  each new folder: a hidden system folder?   160  taken onto the list
+    // What fails while a folder is listed falls under the listing rule, which reports nothing.
+    Trap trap(m_report, Tags::AddSubfolders());
+    QStringList newFolders;
+
+    // The list loses entries while it is walked; the walk goes over the entries it had.
+    const QStringList walk = folders;
+    bool listing = false;
+    for (const QString& d : walk) {
+        if (!IsFolder(d))
+            continue;
+        if (QFile::encodeName(d).size() >= PathLimit)
+            continue;
+        if (!ListSubfolders(d, folders, newFolders, unnamable, listing ? nullptr : &trap))
+            return;
+        listing = true;
+    }
+
+    if (recurse && !newFolders.isEmpty())
+        trap.Run(150, [&] { ScanLevel(newFolders, true, unnamable); });
+    if (m_events.ProgramEnding())
+        return;
+    for (const QString& n : std::as_const(newFolders)) {
+        if (!IsFolder(n))
+            continue;
+        if (!Yield())
+            return;
+        if (trap.Test(158, [&] { return !ExcludedFolder(n); }))
+            trap.Run(160, [&] { folders.append(n); });
+    }
+}
+
+bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders,
+                                QStringList& unnamable, Trap* beforeListing)
+{
+    if (!Yield())
+        return false;
+    if (beforeListing) {
+        // The level's first folder: what fails on the way to its listing is reported. Read
+        // afresh, for the folder may have gone while the window had its turn. A test that
+        // failed takes its branch: the folder is not listed.
+        std::optional<quint32> attributes;
+        if (!beforeListing->Run(116, [&] { attributes = m_fileSystem.Attributes(d); }))
+            return true;
+        m_scanAttributes.insert(d, attributes);
+        if (!attributes) {
+            beforeListing->Report(
+                116, Failure(FailureCode::PathNotFound, QStringLiteral("Path not found")));
+            return true;
+        }
+        if (ExcludedByAttributes(d, attributes))
+            return true;
+    }
+    // The listing rule: whatever fails while this folder is listed ends the work on it; a
+    // refused or vanished folder also leaves the list. No message either way.
+    try {
+        if (!beforeListing && ExcludedFolder(d))
+            return true;
+        const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::Folders);
+        for (const DirectoryEntry& sub : entries) {
+            if (!Yield())
+                return false;
+            const QString& nm = sub.name;
+            if (!sub.textName) {
+                if (!sub.isLink)
+                    unnamable.append(d + nm + Separator);
+                continue;
+            }
+            if (QFile::encodeName(nm).size() > NameLimit)
+                continue;
+            if (HasUnsafeCharacters(nm))
+                continue;
+            if (nm == QStringLiteral(".") || nm == QStringLiteral(".."))
+                continue;
+            if (sub.isLink) // a link is not followed below the folder chosen
+                continue;
+            newFolders.append(d + nm + Separator);
+        }
+    } catch (const Failure& failure) {
+        if (failure.code() == FailureCode::PermissionDenied ||
+            failure.code() == FailureCode::PathNotFound) {
+            const qsizetype at = folders.indexOf(d);
+            if (at >= 0)
+                folders.removeAt(at);
+        }
+    }
+    return true;
+}
+
+} // namespace dravenholt
