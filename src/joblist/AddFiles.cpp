@@ -42,10 +42,11 @@ qsizetype AddFiles::AnswerLength(const QStringList& files)
     return length;
 }
 
+// Steps, as a report numbers them: 112 the chooser, 122 the one file chosen added as the
+// chooser gave it, 140 each of several files added.
 void AddFiles::AddChosenFiles()
 {
     Trap trap(m_report, Tags::PushButton1Click());
-    // 104 to 110: the chooser's title, filter and flags.
     QStringList chosen;
     trap.Run(112, [&] { chosen = m_dialogs.OpenFiles(Title(), Filter()); });
     if (AnswerLength(chosen) > BufferCapacity) {
@@ -54,13 +55,13 @@ void AddFiles::AddChosenFiles()
                               MessageIcon::None);
         return;
     }
-    if (chosen.isEmpty()) // 114
+    if (chosen.isEmpty())
         return;
-    if (chosen.size() == 1) { // 118: one file, as the chooser gave it
+    if (chosen.size() == 1) {
         trap.Run(122, [&] { m_list.AppendEntry(chosen.first()); });
         return;
     }
-    for (const QString& path : std::as_const(chosen)) // 134
+    for (const QString& path : std::as_const(chosen))
         trap.Run(140, [&] { m_list.AppendEntry(CollapseDoubledSeparators(path)); });
 }
 

@@ -43,20 +43,22 @@ void Reordering::MoveSelectedDown()
     MoveSelected(+1, Tags::PushButton5Click());
 }
 
+// Steps, as a report numbers them: 104 the selection read (nothing selected fails here),
+// 108 the copy put in, 110 the original taken out, 112 the copy selected, 114 and shown.
 void Reordering::MoveSelected(int step, const QString& tag)
 {
     ListView& list = m_services.list;
     Trap trap(m_services.report, tag);
-    if (Busy()) // 100
+    if (Busy())
         return;
-    if (list.EntryCount() == 0) // 102
+    if (list.EntryCount() == 0)
         return;
     qint32 p = 0;
     // Nothing selected is reported as the reading of the selection fails.
     trap.Run(104, [&] { p = SelectedPosition(list); });
     const qint32 target = p + step;
-    if (target < 1 || target > list.EntryCount()) { // 106: already at that end
-        list.FocusList();                           // 118
+    if (target < 1 || target > list.EntryCount()) { // already at that end
+        list.FocusList();
         return;
     }
     // A copy goes in beyond the target's far side, then the original comes out.
@@ -66,7 +68,7 @@ void Reordering::MoveSelected(int step, const QString& tag)
     trap.Run(110, [&] { list.RemoveEntry(removeAt); });
     trap.Run(112, [&] { list.SelectEntry(target); });
     trap.Run(114, [&] { list.EnsureEntryVisible(target); });
-    list.FocusList(); // 116
+    list.FocusList();
 }
 
 void Reordering::ClearList()

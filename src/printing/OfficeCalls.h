@@ -26,21 +26,23 @@ public:
     // object when it could not be made.
     ObjectRef MakePropertyValue(const Variant& name, const Variant& value);
 
-    ObjectRef CreateServiceManager();                                       // 120
-    static ObjectRef CreateDesktop(const ObjectRef& serviceManager);        // 122
-    ObjectRef LoadHidden(const ObjectRef& desktop, const QString& path);    // 124
-    static ObjectRef CreateDispatchHelper(const ObjectRef& serviceManager); // 126
-    static ObjectRef GetController(const ObjectRef& document);              // 128
-    static ObjectRef GetFrame(const ObjectRef& document);                   // 130
-    ObjectRef MakeCopies();                                                 // 132
-    ObjectRef MakeCollate();                                                // 134
-    // 136: prints the document on the named printer, and tells whether a request went out. A
+    // The steps of one file, in the order the run takes them. Each throws Failure when its
+    // office call fails, or when given an object that a failed step left unset.
+    ObjectRef CreateServiceManager();
+    static ObjectRef CreateDesktop(const ObjectRef& serviceManager);
+    ObjectRef LoadHidden(const ObjectRef& desktop, const QString& path);
+    static ObjectRef CreateDispatchHelper(const ObjectRef& serviceManager);
+    static ObjectRef GetController(const ObjectRef& document);
+    static ObjectRef GetFrame(const ObjectRef& document);
+    ObjectRef MakeCopies();
+    ObjectRef MakeCollate();
+    // Prints the document on the named printer, and tells whether a request went out. A
     // document that did not load has no frame: nothing is requested then, and nothing reported.
     // Throws a printer error when the office cannot print on that printer, rather than print
     // on another.
     bool Print(const ObjectRef& dispatchHelper, const ObjectRef& document, const ObjectRef& frame,
                const std::vector<ObjectRef>& printArgs, const QString& printer);
-    static void Close(const ObjectRef& document); // 140
+    static void Close(const ObjectRef& document);
 
 private:
     void ChoosePrinter(const ObjectRef& document, const QString& printer);
