@@ -33,12 +33,15 @@ public:
     // This copy's record, written through to the disk. Throws Failure when it cannot be.
     virtual void Record(const DefaultPrinterSwitch& change) = 0;
     // Removes this copy's record; nothing when there is none.
-    virtual void Remove() = 0;
-    // The records of the other copies that are running now, the oldest first.
+    virtual void Remove() noexcept = 0;
+    // The records of the other copies that are running now, the oldest first. Throws Failure
+    // when a record cannot be read.
     virtual QList<DefaultPrinterSwitch> OfRunningCopies() const = 0;
-    // The records of copies that ended without removing theirs.
+    // The records of copies that ended without removing theirs. Throws Failure when a record
+    // cannot be read.
     virtual QList<Leftover> LeftByEndedCopies() const = 0;
-    virtual void Forget(const QString& key) = 0;
+    // Removes an ended copy's record; nothing when it is gone already.
+    virtual void Forget(const QString& key) noexcept = 0;
 };
 
 } // namespace dravenholt

@@ -13,8 +13,8 @@ public:
     Q_DISABLE_COPY_MOVE(Desktop)
 
     // Hands the address over and returns; whether anything opened is not known.
-    virtual void OpenUrl(const QString& url) = 0;
-    virtual void OpenFolder(const QString& path) = 0;
+    virtual void OpenUrl(const QString& url) noexcept = 0;
+    virtual void OpenFolder(const QString& path) noexcept = 0;
 };
 
 } // namespace dravenholt

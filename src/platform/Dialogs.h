@@ -18,19 +18,19 @@ public:
     virtual ~Dialogs() = default;
     Q_DISABLE_COPY_MOVE(Dialogs)
 
-    // The first button is the default.
+    // Each box waits for the user and never throws. The first button is the default.
     virtual MessageAnswer ShowMessage(const QString& text, const QString& title,
-                                      MessageButtons buttons, MessageIcon icon) = 0;
+                                      MessageButtons buttons, MessageIcon icon) noexcept = 0;
 
     // The open-file chooser with multiple selection. filter holds caption|patterns pairs
     // ("Calc Spreadsheets (*.ods)|*.ods|All Files (*.*)|*.*"); the first pair is chosen at
     // first. The full paths of the files chosen, in the chooser's order; none when cancelled.
-    virtual QStringList OpenFiles(const QString& title, const QString& filter) = 0;
+    virtual QStringList OpenFiles(const QString& title, const QString& filter) noexcept = 0;
     // A text prompt with OK and Cancel; the text typed, or empty on Cancel.
     virtual QString InputBox(const QString& prompt, const QString& title,
-                             const QString& answer) = 0;
+                             const QString& answer) noexcept = 0;
     // A folder chooser opened on startFolder (when it exists); the folder, or empty on Cancel.
-    virtual QString ChooseFolder(const QString& title, const QString& startFolder) = 0;
+    virtual QString ChooseFolder(const QString& title, const QString& startFolder) noexcept = 0;
 };
 
 } // namespace dravenholt

@@ -11,11 +11,12 @@ public:
     virtual ~EventPump() = default;
     Q_DISABLE_COPY_MOVE(EventPump)
 
-    virtual void ProcessPendingEvents() = 0;
+    // Serves what waits for the window; the handlers it runs report their own failures.
+    virtual void ProcessPendingEvents() noexcept = 0;
 
     // The window was closed: a long command that yields stops at its next yield.
-    virtual void RequestEnd() = 0;
-    virtual bool ProgramEnding() const = 0;
+    virtual void RequestEnd() noexcept = 0;
+    virtual bool ProgramEnding() const noexcept = 0;
 };
 
 } // namespace dravenholt

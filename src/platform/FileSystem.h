@@ -40,12 +40,12 @@ public:
     Q_DISABLE_COPY_MOVE(FileSystem)
 
     // The last-modified time of a file or folder, or nothing when it cannot be read.
-    virtual std::optional<QDateTime> LastModified(const QString& path) const = 0;
+    virtual std::optional<QDateTime> LastModified(const QString& path) const noexcept = 0;
     // The attribute bits, or nothing when the path cannot be read.
-    virtual std::optional<quint32> Attributes(const QString& path) const = 0;
+    virtual std::optional<quint32> Attributes(const QString& path) const noexcept = 0;
     // True for an existing regular file (links followed); false for folders, missing paths
     // and names that cannot be used.
-    virtual bool IsOpenableFile(const QString& path) const = 0;
+    virtual bool IsOpenableFile(const QString& path) const noexcept = 0;
     // The entries of a folder, "." and ".." left out, names sorted without regard to case
     // (ties by their bytes). Names that are not valid text come with textName false. Throws
     // Failure 70 when the listing is refused and 76 when the folder is not there.

@@ -12,7 +12,7 @@ public:
     virtual ~PointerPosition() = default;
     Q_DISABLE_COPY_MOVE(PointerPosition)
 
-    virtual QPoint ScreenPosition() const = 0;
+    virtual QPoint ScreenPosition() const noexcept = 0;
 };
 
 } // namespace dravenholt

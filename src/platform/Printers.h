@@ -23,7 +23,8 @@ public:
     // read.
     virtual QString DefaultPrinter() const = 0;
     // The default the user stored as their own (what SetDefaultPrinter writes), without what the
-    // environment or the print server add. Empty when the user stored none. Throws Failure.
+    // environment or the print server add. Empty when the user stored none. Throws Failure when
+    // it cannot be read.
     virtual QString UserDefaultPrinter() const = 0;
     // Throws Failure when the name is no installed printer or the choice cannot be stored.
     virtual void SetDefaultPrinter(const QString& name) = 0;
@@ -36,7 +37,8 @@ public:
     // Throws Failure with the print system's reason when it cannot say (no such printer, the
     // print system not reachable).
     virtual QList<PrintJob> JobsAfter(const QString& printer, int jobId) const = 0;
-    // Why the printer takes no jobs now, or empty when it takes them. Throws Failure.
+    // Why the printer takes no jobs now, or empty when it takes them. Throws Failure when the
+    // print system cannot be asked.
     virtual QString Refusal(const QString& printer) const = 0;
 
     // Starts following the jobs made on the printer from now on, so that they stay known

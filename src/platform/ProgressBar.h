@@ -12,10 +12,10 @@ public:
     virtual ~ProgressBar() = default;
     Q_DISABLE_COPY_MOVE(ProgressBar)
 
-    virtual void SetValue(double value) = 0;
-    virtual double Value() const = 0;
-    virtual void SetCaption(const QString& caption) = 0;
-    virtual QString Caption() const = 0;
+    virtual void SetValue(double value) noexcept = 0;
+    virtual double Value() const noexcept = 0;
+    virtual void SetCaption(const QString& caption) noexcept = 0;
+    virtual QString Caption() const noexcept = 0;
 };
 
 } // namespace dravenholt

@@ -15,7 +15,8 @@ public:
     virtual ~SettingsStore() = default;
     Q_DISABLE_COPY_MOVE(SettingsStore)
 
-    virtual std::optional<QString> Value(const QString& key) const = 0;
+    // Nothing when the key holds no value or the store cannot be read.
+    virtual std::optional<QString> Value(const QString& key) const noexcept = 0;
     // Throws Failure when the store refuses the write.
     virtual void SetValue(const QString& key, const QString& value) = 0;
 };

@@ -11,7 +11,7 @@ public:
     virtual ~Sleeper() = default;
     Q_DISABLE_COPY_MOVE(Sleeper)
 
-    virtual void Sleep(int milliseconds) = 0;
+    virtual void Sleep(int milliseconds) noexcept = 0;
 };
 
 } // namespace dravenholt

@@ -14,8 +14,8 @@ public:
     virtual ~WindowCursor() = default;
     Q_DISABLE_COPY_MOVE(WindowCursor)
 
-    virtual CursorShape Shape() const = 0;
-    virtual void SetShape(CursorShape shape) = 0;
+    virtual CursorShape Shape() const noexcept = 0;
+    virtual void SetShape(CursorShape shape) noexcept = 0;
     // Loads the picture the custom shape shows; throws Failure when the file is no cursor picture.
     virtual void LoadCustomPicture(const QString& path) = 0;
 };

@@ -262,7 +262,7 @@ template <typename Body> void MainWindow::Untrapped(const char* handler, Body&& 
     trap.Run(0, std::forward<Body>(body));
 }
 
-void MainWindow::UseButtonFaceColour()
+void MainWindow::UseButtonFaceColour() noexcept
 {
     // The frame is the window's one control of the kinds that take the colour.
     for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame)}) {

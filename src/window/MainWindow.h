@@ -72,7 +72,7 @@ public:
     void StartUp();
     void SetApplicationTitle();
 
-    void UseButtonFaceColour() override;
+    void UseButtonFaceColour() noexcept override;
     void AddSamples();
     void RememberChosenPrinter();
     void StartPrinting();

@@ -11,9 +11,9 @@ namespace dravenholt {
 
 class FakeComboBox final : public ComboBox {
 public:
-    void AddItem(const QString& text) override { items << text; }
-    int Count() const override { return int(items.size()); }
-    int SelectedIndex() const override { return selected; }
+    void AddItem(const QString& text) noexcept override { items << text; }
+    int Count() const noexcept override { return int(items.size()); }
+    int SelectedIndex() const noexcept override { return selected; }
     void SetSelectedIndex(int index) override
     {
         if (index < -1 || index >= items.size())
@@ -23,8 +23,8 @@ public:
         if (onClick)
             onClick();
     }
-    QString Text() const override { return selected < 0 ? QString() : items.at(selected); }
-    void SetText(const QString& text) override
+    QString Text() const noexcept override { return selected < 0 ? QString() : items.at(selected); }
+    void SetText(const QString& text) noexcept override
     {
         if (!items.contains(text) || items.indexOf(text) == selected)
             return;

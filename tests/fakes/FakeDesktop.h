@@ -8,8 +8,8 @@ namespace dravenholt {
 
 class FakeDesktop final : public Desktop {
 public:
-    void OpenUrl(const QString& url) override { openedUrls.append(url); }
-    void OpenFolder(const QString& path) override { openedFolders.append(path); }
+    void OpenUrl(const QString& url) noexcept override { openedUrls.append(url); }
+    void OpenFolder(const QString& path) noexcept override { openedFolders.append(path); }
 
     QStringList openedUrls;
     QStringList openedFolders;

@@ -5,7 +5,7 @@
 namespace dravenholt {
 
 MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title,
-                                       MessageButtons buttons, MessageIcon icon)
+                                       MessageButtons buttons, MessageIcon icon) noexcept
 {
     messages.append({text, title, buttons, icon});
     if (onMessage)
@@ -32,19 +32,20 @@ QStringList FakeDialogs::Lines() const
     return lines;
 }
 
-QStringList FakeDialogs::OpenFiles(const QString& title, const QString& filter)
+QStringList FakeDialogs::OpenFiles(const QString& title, const QString& filter) noexcept
 {
     requests.append({QStringLiteral("open"), title, filter, QString()});
     return chosenFiles.isEmpty() ? QStringList() : chosenFiles.dequeue();
 }
 
-QString FakeDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)
+QString FakeDialogs::InputBox(const QString& prompt, const QString& title,
+                              const QString& answer) noexcept
 {
     requests.append({QStringLiteral("input"), title, prompt, answer});
     return chosen.isEmpty() ? QString() : chosen.dequeue();
 }
 
-QString FakeDialogs::ChooseFolder(const QString& title, const QString& startFolder)
+QString FakeDialogs::ChooseFolder(const QString& title, const QString& startFolder) noexcept
 {
     requests.append({QStringLiteral("folder"), title, startFolder, QString()});
     return chosen.isEmpty() ? QString() : chosen.dequeue();

@@ -22,10 +22,11 @@ public:
     };
 
     MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
-                              MessageIcon icon) override;
-    QStringList OpenFiles(const QString& title, const QString& filter) override;
-    QString InputBox(const QString& prompt, const QString& title, const QString& answer) override;
-    QString ChooseFolder(const QString& title, const QString& startFolder) override;
+                              MessageIcon icon) noexcept override;
+    QStringList OpenFiles(const QString& title, const QString& filter) noexcept override;
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& answer) noexcept override;
+    QString ChooseFolder(const QString& title, const QString& startFolder) noexcept override;
 
     struct Request {
         QString kind; // "open", "input", "folder"

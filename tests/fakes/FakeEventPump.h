@@ -9,15 +9,15 @@ namespace dravenholt {
 // Counts the yields and lets a test act at each one, as a user would between two steps.
 class FakeEventPump final : public EventPump {
 public:
-    void ProcessPendingEvents() override
+    void ProcessPendingEvents() noexcept override
     {
         ++yields;
         if (onYield)
             onYield(yields);
     }
 
-    void RequestEnd() override { ending = true; }
-    bool ProgramEnding() const override { return ending; }
+    void RequestEnd() noexcept override { ending = true; }
+    bool ProgramEnding() const noexcept override { return ending; }
 
     int yields = 0;
     bool ending = false;

@@ -16,7 +16,7 @@ public:
         own = change;
         history << change;
     }
-    void Remove() override { own.reset(); }
+    void Remove() noexcept override { own.reset(); }
     QList<DefaultPrinterSwitch> OfRunningCopies() const override { return running; }
     QList<Leftover> LeftByEndedCopies() const override
     {
@@ -25,7 +25,7 @@ public:
             leftovers.append({it.key(), it.value()});
         return leftovers;
     }
-    void Forget(const QString& key) override { ended.remove(key); }
+    void Forget(const QString& key) noexcept override { ended.remove(key); }
 
     std::optional<DefaultPrinterSwitch> own;
     QList<DefaultPrinterSwitch> history;

@@ -10,10 +10,10 @@ namespace dravenholt {
 // The job list as a plain list of texts, for commands tested without a window.
 class FakeListView final : public ListView {
 public:
-    void AddColumn(const QString&) override { ++columns; }
+    void AddColumn(const QString&) noexcept override { ++columns; }
     void SetColumnWidth(qint32, qint32) override {}
 
-    void AppendEntry(const QString& text) override
+    void AppendEntry(const QString& text) noexcept override
     {
         entries << text;
         keys << nextKey++;
@@ -42,7 +42,7 @@ public:
         keys.clear();
         selected = 0;
     }
-    qint32 EntryCount() const override { return qint32(entries.size()); }
+    qint32 EntryCount() const noexcept override { return qint32(entries.size()); }
     QString EntryText(qint32 position) const override
     {
         Check(position, entries.size());
@@ -53,7 +53,7 @@ public:
         Check(position, entries.size());
         entries[position - 1] = text;
     }
-    std::optional<qint32> SelectedIndex() const override
+    std::optional<qint32> SelectedIndex() const noexcept override
     {
         return selected > 0 ? std::optional<qint32>(selected) : std::nullopt;
     }
@@ -67,21 +67,21 @@ public:
         Check(position, entries.size());
         visible = position;
     }
-    std::optional<qint32> HitTest(float, float) const override { return std::nullopt; }
-    void FocusList() override { ++focusCount; }
+    std::optional<qint32> HitTest(float, float) const noexcept override { return std::nullopt; }
+    void FocusList() noexcept override { ++focusCount; }
 
     EntryKey KeyAt(qint32 position) const override
     {
         Check(position, entries.size());
         return Keys().at(position - 1);
     }
-    std::optional<qint32> PositionOf(EntryKey key) const override
+    std::optional<qint32> PositionOf(EntryKey key) const noexcept override
     {
         const auto index = Keys().indexOf(key);
         return index < 0 ? std::nullopt : std::optional<qint32>(qint32(index + 1));
     }
-    void SetCustomCursor() override { cursor = QStringLiteral("custom"); }
-    void SetStandardCursor() override { cursor = QStringLiteral("standard"); }
+    void SetCustomCursor() noexcept override { cursor = QStringLiteral("custom"); }
+    void SetStandardCursor() noexcept override { cursor = QStringLiteral("standard"); }
     void LoadCursorPicture(const QString& path) override { picture = path; }
 
     QStringList entries;

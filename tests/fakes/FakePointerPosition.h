@@ -6,7 +6,7 @@ namespace dravenholt {
 
 class FakePointerPosition final : public PointerPosition {
 public:
-    QPoint ScreenPosition() const override { return position; }
+    QPoint ScreenPosition() const noexcept override { return position; }
 
     QPoint position{0, 335}; // between the two scroll rows by default
 };

@@ -9,18 +9,18 @@ namespace dravenholt {
 
 class FakeProgressBar final : public ProgressBar {
 public:
-    void SetValue(double newValue) override
+    void SetValue(double newValue) noexcept override
     {
         value = newValue;
         values << newValue;
     }
-    double Value() const override { return value; }
-    void SetCaption(const QString& newCaption) override
+    double Value() const noexcept override { return value; }
+    void SetCaption(const QString& newCaption) noexcept override
     {
         caption = newCaption;
         captions << newCaption;
     }
-    QString Caption() const override { return caption; }
+    QString Caption() const noexcept override { return caption; }
 
     double value = 0;
     QString caption = QStringLiteral("Progress Bar");

@@ -10,7 +10,7 @@ namespace dravenholt {
 
 class FakeSettingsStore final : public SettingsStore {
 public:
-    std::optional<QString> Value(const QString& key) const override
+    std::optional<QString> Value(const QString& key) const noexcept override
     {
         if (!values.contains(key))
             return std::nullopt;

@@ -11,7 +11,7 @@ namespace dravenholt {
 // Records each wait and returns at once.
 class FakeSleeper final : public Sleeper {
 public:
-    void Sleep(int milliseconds) override
+    void Sleep(int milliseconds) noexcept override
     {
         waits << milliseconds;
         if (onSleep)

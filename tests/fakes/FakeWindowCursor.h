@@ -6,8 +6,8 @@ namespace dravenholt {
 
 class FakeWindowCursor final : public WindowCursor {
 public:
-    CursorShape Shape() const override { return shape; }
-    void SetShape(CursorShape newShape) override { shape = newShape; }
+    CursorShape Shape() const noexcept override { return shape; }
+    void SetShape(CursorShape newShape) noexcept override { shape = newShape; }
     void LoadCustomPicture(const QString& path) override { picture = path; }
 
     CursorShape shape = CursorShape::Standard;

@@ -30,16 +30,19 @@ namespace {
 // unreadable folder behaves for a user who is not root, and one deleted during a scan.
 class RefusingFileSystem final : public FileSystem {
 public:
-    std::optional<QDateTime> LastModified(const QString& path) const override
+    std::optional<QDateTime> LastModified(const QString& path) const noexcept override
     {
         return m_real.LastModified(path);
     }
-    std::optional<quint32> Attributes(const QString& path) const override
+    std::optional<quint32> Attributes(const QString& path) const noexcept override
     {
         attributeReads.append(path);
         return m_real.Attributes(path);
     }
-    bool IsOpenableFile(const QString& path) const override { return m_real.IsOpenableFile(path); }
+    bool IsOpenableFile(const QString& path) const noexcept override
+    {
+        return m_real.IsOpenableFile(path);
+    }
     QList<DirectoryEntry> ListFolder(const QString& folder, ListedEntries which) const override
     {
         if (refused.contains(folder))

@@ -18,21 +18,22 @@ namespace {
 class NoToQuestions final : public Dialogs {
 public:
     MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
-                              MessageIcon icon) override
+                              MessageIcon icon) noexcept override
     {
         if (buttons == MessageButtons::YesNo)
             return MessageAnswer::No;
         return m_real.ShowMessage(text, title, buttons, icon);
     }
-    QStringList OpenFiles(const QString& title, const QString& filter) override
+    QStringList OpenFiles(const QString& title, const QString& filter) noexcept override
     {
         return m_real.OpenFiles(title, filter);
     }
-    QString InputBox(const QString& prompt, const QString& title, const QString& answer) override
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& answer) noexcept override
     {
         return m_real.InputBox(prompt, title, answer);
     }
-    QString ChooseFolder(const QString& title, const QString& start) override
+    QString ChooseFolder(const QString& title, const QString& start) noexcept override
     {
         return m_real.ChooseFolder(title, start);
     }

@@ -17,6 +17,8 @@ public:
     virtual ~AutomationObject() = default;
     Q_DISABLE_COPY_MOVE(AutomationObject)
 
+    // Each throws Failure when the object refuses the call, with the office's reason, or when
+    // the office did not answer in time (OfficeTimedOut).
     virtual Variant Call(const QString& member, const std::vector<Variant>& arguments) = 0;
     virtual Variant Get(const QString& property) = 0;
     virtual void Set(const QString& property, const Variant& value) = 0;

@@ -42,7 +42,7 @@ struct DirCloser {
 
 } // namespace
 
-std::optional<QDateTime> PosixFileSystem::LastModified(const QString& path) const
+std::optional<QDateTime> PosixFileSystem::LastModified(const QString& path) const noexcept
 {
     const auto native = NativePath(path);
     if (!native)
@@ -54,7 +54,7 @@ std::optional<QDateTime> PosixFileSystem::LastModified(const QString& path) cons
     return QDateTime::fromMSecsSinceEpoch(msecs);
 }
 
-std::optional<quint32> PosixFileSystem::Attributes(const QString& path) const
+std::optional<quint32> PosixFileSystem::Attributes(const QString& path) const noexcept
 {
     const auto native = NativePath(path);
     if (!native)
@@ -80,7 +80,7 @@ std::optional<quint32> PosixFileSystem::Attributes(const QString& path) const
     return attributes;
 }
 
-bool PosixFileSystem::IsOpenableFile(const QString& path) const
+bool PosixFileSystem::IsOpenableFile(const QString& path) const noexcept
 {
     const auto native = NativePath(path);
     if (!native)

@@ -6,9 +6,9 @@ namespace dravenholt {
 
 class PosixFileSystem final : public FileSystem {
 public:
-    std::optional<QDateTime> LastModified(const QString& path) const override;
-    std::optional<quint32> Attributes(const QString& path) const override;
-    bool IsOpenableFile(const QString& path) const override;
+    std::optional<QDateTime> LastModified(const QString& path) const noexcept override;
+    std::optional<quint32> Attributes(const QString& path) const noexcept override;
+    bool IsOpenableFile(const QString& path) const noexcept override;
     QList<DirectoryEntry> ListFolder(const QString& folder, ListedEntries which) const override;
 };
 

@@ -85,7 +85,7 @@ void StateFileJournal::Record(const DefaultPrinterSwitch& change)
     m_recorded = true;
 }
 
-void StateFileJournal::Remove()
+void StateFileJournal::Remove() noexcept
 {
     QFile::remove(OwnFile());
     m_recorded = false;
@@ -129,7 +129,7 @@ QList<DefaultPrinterJournal::Leftover> StateFileJournal::LeftByEndedCopies() con
     return leftovers;
 }
 
-void StateFileJournal::Forget(const QString& key)
+void StateFileJournal::Forget(const QString& key) noexcept
 {
     QFile::remove(key);
 }

@@ -17,10 +17,10 @@ public:
     static QString StateFolder();
 
     void Record(const DefaultPrinterSwitch& change) override;
-    void Remove() override;
+    void Remove() noexcept override;
     QList<DefaultPrinterSwitch> OfRunningCopies() const override;
     QList<Leftover> LeftByEndedCopies() const override;
-    void Forget(const QString& key) override;
+    void Forget(const QString& key) noexcept override;
 
 private:
     struct Entry {

@@ -12,7 +12,7 @@ QtComboBox::QtComboBox(QComboBox* combo)
 {
 }
 
-void QtComboBox::AddItem(const QString& text)
+void QtComboBox::AddItem(const QString& text) noexcept
 {
     const QSignalBlocker quiet(m_combo);
     const int chosen = m_combo->currentIndex();
@@ -20,12 +20,12 @@ void QtComboBox::AddItem(const QString& text)
     m_combo->setCurrentIndex(chosen);
 }
 
-int QtComboBox::Count() const
+int QtComboBox::Count() const noexcept
 {
     return m_combo->count();
 }
 
-int QtComboBox::SelectedIndex() const
+int QtComboBox::SelectedIndex() const noexcept
 {
     return m_combo->currentIndex();
 }
@@ -37,12 +37,12 @@ void QtComboBox::SetSelectedIndex(int index)
     m_combo->setCurrentIndex(index);
 }
 
-QString QtComboBox::Text() const
+QString QtComboBox::Text() const noexcept
 {
     return m_combo->currentIndex() < 0 ? QString() : m_combo->currentText();
 }
 
-void QtComboBox::SetText(const QString& text)
+void QtComboBox::SetText(const QString& text) noexcept
 {
     // Choosing by name is a change of choice like any other: the click handler runs, so the
     // position chosen at a first start is stored too.

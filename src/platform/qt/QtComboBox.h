@@ -12,12 +12,12 @@ class QtComboBox final : public ComboBox {
 public:
     explicit QtComboBox(QComboBox* combo);
 
-    void AddItem(const QString& text) override;
-    int Count() const override;
-    int SelectedIndex() const override;
+    void AddItem(const QString& text) noexcept override;
+    int Count() const noexcept override;
+    int SelectedIndex() const noexcept override;
     void SetSelectedIndex(int index) override;
-    QString Text() const override;
-    void SetText(const QString& text) override;
+    QString Text() const noexcept override;
+    void SetText(const QString& text) noexcept override;
 
 private:
     QComboBox* m_combo;

@@ -5,12 +5,12 @@
 
 namespace dravenholt {
 
-void QtDesktop::OpenUrl(const QString& url)
+void QtDesktop::OpenUrl(const QString& url) noexcept
 {
     QDesktopServices::openUrl(QUrl(url));
 }
 
-void QtDesktop::OpenFolder(const QString& path)
+void QtDesktop::OpenFolder(const QString& path) noexcept
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

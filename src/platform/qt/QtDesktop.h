@@ -6,8 +6,8 @@ namespace dravenholt {
 
 class QtDesktop final : public Desktop {
 public:
-    void OpenUrl(const QString& url) override;
-    void OpenFolder(const QString& path) override;
+    void OpenUrl(const QString& url) noexcept override;
+    void OpenFolder(const QString& path) noexcept override;
 };
 
 } // namespace dravenholt

@@ -44,7 +44,7 @@ std::unique_ptr<QMessageBox> QtDialogs::BuildMessageBox(const QString& text, con
 }
 
 MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
-                                     MessageButtons buttons, MessageIcon icon)
+                                     MessageButtons buttons, MessageIcon icon) noexcept
 {
     if (m_ending)
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
@@ -129,7 +129,7 @@ QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& na
     return sorted;
 }
 
-QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter)
+QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter) noexcept
 {
     if (m_ending)
         return {};
@@ -144,7 +144,8 @@ QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter)
     return InNamedOrder(dialog->selectedFiles(), nameBox->text(), dialog->directory().path());
 }
 
-QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& answer)
+QString QtDialogs::InputBox(const QString& prompt, const QString& title,
+                            const QString& answer) noexcept
 {
     if (m_ending)
         return {};
@@ -155,7 +156,7 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
     return accepted ? text : QString();
 }
 
-QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder)
+QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder) noexcept
 {
     if (m_ending)
         return {};

@@ -12,14 +12,15 @@ namespace dravenholt {
 class QtDialogs final : public Dialogs {
 public:
     MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
-                              MessageIcon icon) override;
+                              MessageIcon icon) noexcept override;
 
     // The box as it will be shown; separate so its make-up can be checked without a user.
     static std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, const QString& title,
                                                         MessageButtons buttons, MessageIcon icon);
-    QStringList OpenFiles(const QString& title, const QString& filter) override;
-    QString InputBox(const QString& prompt, const QString& title, const QString& answer) override;
-    QString ChooseFolder(const QString& title, const QString& startFolder) override;
+    QStringList OpenFiles(const QString& title, const QString& filter) noexcept override;
+    QString InputBox(const QString& prompt, const QString& title,
+                     const QString& answer) noexcept override;
+    QString ChooseFolder(const QString& title, const QString& startFolder) noexcept override;
 
     // The program is ending: open boxes and choosers close as if cancelled, and later ones
     // answer so at once without showing.

@@ -4,7 +4,7 @@
 
 namespace dravenholt {
 
-void QtEventPump::ProcessPendingEvents()
+void QtEventPump::ProcessPendingEvents() noexcept
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -6,9 +6,9 @@ namespace dravenholt {
 
 class QtEventPump final : public EventPump {
 public:
-    void ProcessPendingEvents() override;
-    void RequestEnd() override { m_ending = true; }
-    bool ProgramEnding() const override { return m_ending; }
+    void ProcessPendingEvents() noexcept override;
+    void RequestEnd() noexcept override { m_ending = true; }
+    bool ProgramEnding() const noexcept override { return m_ending; }
 
 private:
     bool m_ending = false;

@@ -49,7 +49,7 @@ QtListView::QtListView(QTreeWidget* view)
     m_view->setHeaderHidden(true);
 }
 
-void QtListView::AddColumn(const QString& header)
+void QtListView::AddColumn(const QString& header) noexcept
 {
     if (m_columns > 0)
         m_view->setColumnCount(m_columns + 1);
@@ -65,7 +65,7 @@ void QtListView::SetColumnWidth(qint32 column, qint32 twips)
     m_view->header()->resizeSection(column - 1, TwipsToPixels(twips));
 }
 
-void QtListView::AppendEntry(const QString& text)
+void QtListView::AppendEntry(const QString& text) noexcept
 {
     m_view->addTopLevelItem(NewEntry(text));
 }
@@ -87,7 +87,7 @@ void QtListView::ClearEntries()
     m_view->clear();
 }
 
-qint32 QtListView::EntryCount() const
+qint32 QtListView::EntryCount() const noexcept
 {
     return m_view->topLevelItemCount();
 }
@@ -102,7 +102,7 @@ void QtListView::SetEntryText(qint32 position, const QString& text)
     ItemAt(position)->setText(0, text);
 }
 
-std::optional<qint32> QtListView::SelectedIndex() const
+std::optional<qint32> QtListView::SelectedIndex() const noexcept
 {
     const auto selected = m_view->selectedItems();
     if (selected.isEmpty())
@@ -128,7 +128,7 @@ void QtListView::EnsureEntryVisible(qint32 position)
     m_view->scrollToItem(ItemAt(position), QAbstractItemView::EnsureVisible);
 }
 
-std::optional<qint32> QtListView::HitTest(float x, float y) const
+std::optional<qint32> QtListView::HitTest(float x, float y) const noexcept
 {
     const QPoint point(int(std::floor(PixelsFromTwips(x))), int(std::floor(PixelsFromTwips(y))));
     // Only a point over a row names one: the view would also answer for points below its
@@ -141,7 +141,7 @@ std::optional<qint32> QtListView::HitTest(float x, float y) const
     return m_view->indexOfTopLevelItem(item) + 1;
 }
 
-void QtListView::FocusList()
+void QtListView::FocusList() noexcept
 {
     m_view->setFocus(Qt::OtherFocusReason);
 }
@@ -162,7 +162,7 @@ EntryKey QtListView::KeyAt(qint32 position) const
     return ItemAt(position)->data(0, KeyRole).value<EntryKey>();
 }
 
-std::optional<qint32> QtListView::PositionOf(EntryKey key) const
+std::optional<qint32> QtListView::PositionOf(EntryKey key) const noexcept
 {
     const qint32 count = EntryCount();
     for (qint32 index = 0; index < count; ++index) {
@@ -172,12 +172,12 @@ std::optional<qint32> QtListView::PositionOf(EntryKey key) const
     return std::nullopt;
 }
 
-void QtListView::SetCustomCursor()
+void QtListView::SetCustomCursor() noexcept
 {
     m_view->viewport()->setCursor(m_picture.value_or(QCursor(Qt::ArrowCursor)));
 }
 
-void QtListView::SetStandardCursor()
+void QtListView::SetStandardCursor() noexcept
 {
     // The arrow the window shows; an hourglass of the window then shows over the list too.
     m_view->viewport()->unsetCursor();

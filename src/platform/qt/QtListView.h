@@ -14,28 +14,28 @@ class QtListView final : public ListView {
 public:
     explicit QtListView(QTreeWidget* view);
 
-    void AddColumn(const QString& header) override;
+    void AddColumn(const QString& header) noexcept override;
     void SetColumnWidth(qint32 column, qint32 twips) override;
 
-    void AppendEntry(const QString& text) override;
+    void AppendEntry(const QString& text) noexcept override;
     void InsertEntry(qint32 position, const QString& text) override;
     void RemoveEntry(qint32 position) override;
     void ClearEntries() override;
-    qint32 EntryCount() const override;
+    qint32 EntryCount() const noexcept override;
     QString EntryText(qint32 position) const override;
     void SetEntryText(qint32 position, const QString& text) override;
 
-    std::optional<qint32> SelectedIndex() const override;
+    std::optional<qint32> SelectedIndex() const noexcept override;
     void SelectEntry(qint32 position) override;
     void EnsureEntryVisible(qint32 position) override;
-    std::optional<qint32> HitTest(float x, float y) const override;
-    void FocusList() override;
+    std::optional<qint32> HitTest(float x, float y) const noexcept override;
+    void FocusList() noexcept override;
 
     EntryKey KeyAt(qint32 position) const override;
-    std::optional<qint32> PositionOf(EntryKey key) const override;
+    std::optional<qint32> PositionOf(EntryKey key) const noexcept override;
 
-    void SetCustomCursor() override;
-    void SetStandardCursor() override;
+    void SetCustomCursor() noexcept override;
+    void SetStandardCursor() noexcept override;
     void LoadCursorPicture(const QString& path) override;
     bool HasCursorPicture() const { return m_picture.has_value(); }
 

@@ -4,7 +4,7 @@
 
 namespace dravenholt {
 
-QPoint QtPointerPosition::ScreenPosition() const
+QPoint QtPointerPosition::ScreenPosition() const noexcept
 {
     return QCursor::pos();
 }

@@ -6,7 +6,7 @@ namespace dravenholt {
 
 class QtPointerPosition final : public PointerPosition {
 public:
-    QPoint ScreenPosition() const override;
+    QPoint ScreenPosition() const noexcept override;
 };
 
 } // namespace dravenholt

@@ -14,13 +14,13 @@ QtProgressBar::QtProgressBar(QProgressBar* bar)
 {
 }
 
-void QtProgressBar::SetValue(double value)
+void QtProgressBar::SetValue(double value) noexcept
 {
     m_value = value;
     m_bar->setValue(int(std::clamp(std::floor(value), 0.0, 100.0)));
 }
 
-void QtProgressBar::SetCaption(const QString& caption)
+void QtProgressBar::SetCaption(const QString& caption) noexcept
 {
     m_caption = caption;
     // The bar reads "%p", "%v" and "%m" in its caption as placeholders; a file name keeps its own.

@@ -10,10 +10,10 @@ class QtProgressBar final : public ProgressBar {
 public:
     explicit QtProgressBar(QProgressBar* bar);
 
-    void SetValue(double value) override;
-    double Value() const override { return m_value; }
-    void SetCaption(const QString& caption) override;
-    QString Caption() const override { return m_caption; }
+    void SetValue(double value) noexcept override;
+    double Value() const noexcept override { return m_value; }
+    void SetCaption(const QString& caption) noexcept override;
+    QString Caption() const noexcept override { return m_caption; }
 
 private:
     QProgressBar* m_bar;

@@ -14,7 +14,7 @@ QtSettingsStore::QtSettingsStore(QString application, QString section)
 {
 }
 
-std::optional<QString> QtSettingsStore::Value(const QString& key) const
+std::optional<QString> QtSettingsStore::Value(const QString& key) const noexcept
 {
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
     store.sync(); // picks up what another running copy wrote meanwhile

@@ -10,7 +10,7 @@ class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore(QString application, QString section);
 
-    std::optional<QString> Value(const QString& key) const override;
+    std::optional<QString> Value(const QString& key) const noexcept override;
     void SetValue(const QString& key, const QString& value) override;
 
 private:

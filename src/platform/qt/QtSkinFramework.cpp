@@ -29,7 +29,7 @@ void QtSkinFramework::LoadSkin(const QString& path, const QString&)
     m_sheet = sheet;
 }
 
-void QtSkinFramework::ApplyWindow()
+void QtSkinFramework::ApplyWindow() noexcept
 {
     if (m_dialogs || m_tooltips) {
         // Boxes, dialogs and tooltips are windows of their own; they take the sheet app-wide.

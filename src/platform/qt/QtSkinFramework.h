@@ -13,11 +13,11 @@ public:
     explicit QtSkinFramework(QWidget* window);
 
     void LoadSkin(const QString& path, const QString& ini) override;
-    qint32 ApplyOptions() const override { return m_options; }
-    void SetApplyOptions(qint32 options) override { m_options = options; }
-    void SetSkinDialogs(bool on) override { m_dialogs = on; }
-    void SetSkinTooltips(bool on) override { m_tooltips = on; }
-    void ApplyWindow() override;
+    qint32 ApplyOptions() const noexcept override { return m_options; }
+    void SetApplyOptions(qint32 options) noexcept override { m_options = options; }
+    void SetSkinDialogs(bool on) noexcept override { m_dialogs = on; }
+    void SetSkinTooltips(bool on) noexcept override { m_tooltips = on; }
+    void ApplyWindow() noexcept override;
 
     const QString& StyleSheet() const { return m_sheet; }
 

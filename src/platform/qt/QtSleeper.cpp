@@ -4,7 +4,7 @@
 
 namespace dravenholt {
 
-void QtSleeper::Sleep(int milliseconds)
+void QtSleeper::Sleep(int milliseconds) noexcept
 {
     QThread::msleep(qMax(0, milliseconds));
 }

@@ -6,7 +6,7 @@ namespace dravenholt {
 
 class QtSleeper final : public Sleeper {
 public:
-    void Sleep(int milliseconds) override;
+    void Sleep(int milliseconds) noexcept override;
 };
 
 } // namespace dravenholt

@@ -12,7 +12,7 @@ QtWindowCursor::QtWindowCursor(QWidget* window)
 {
 }
 
-void QtWindowCursor::SetShape(CursorShape shape)
+void QtWindowCursor::SetShape(CursorShape shape) noexcept
 {
     m_shape = shape;
     if (!m_window)

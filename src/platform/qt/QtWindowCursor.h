@@ -16,8 +16,8 @@ class QtWindowCursor final : public WindowCursor {
 public:
     explicit QtWindowCursor(QWidget* window);
 
-    CursorShape Shape() const override { return m_shape; }
-    void SetShape(CursorShape shape) override;
+    CursorShape Shape() const noexcept override { return m_shape; }
+    void SetShape(CursorShape shape) noexcept override;
     void LoadCustomPicture(const QString& path) override;
 
     bool HasCustomPicture() const { return m_custom.has_value(); }
