@@ -519,15 +519,16 @@ void AddingTest::namesThatAreNotTextAreReported()
     const QByteArray root = QFile::encodeName(tree.path());
     // Qt cannot name these entries to remove them.
     const auto removeNames = qScopeGuard([&] {
-        ::unlink(root + "/old_\xFC/in.ods");
-        ::rmdir(root + "/old_\xFC");
-        ::unlink(root + "/bad_\xE4.ods");
-        ::unlink(root + "/bad_\xE4.txt");
+        ::unlink(QByteArray(root + "/old_\xFC/in.ods").constData());
+        ::rmdir(QByteArray(root + "/old_\xFC").constData());
+        ::unlink(QByteArray(root + "/bad_\xE4.ods").constData());
+        ::unlink(QByteArray(root + "/bad_\xE4.txt").constData());
     });
-    QVERIFY(::mkdir(root + "/old_\xFC", 0700) == 0);
+    QVERIFY(::mkdir(QByteArray(root + "/old_\xFC").constData(), 0700) == 0);
     for (const QByteArray& name : {QByteArray("good.ods"), QByteArray("bad_\xE4.ods"),
                                    QByteArray("bad_\xE4.txt"), QByteArray("old_\xFC/in.ods")}) {
-        const int file = ::open(root + '/' + name, O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        const int file =
+            ::open(QByteArray(root + '/' + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         QVERIFY(file >= 0);
         ::close(file);
     }

@@ -151,7 +151,7 @@ void RealInputTest::typedNamesAllComeBackInOrder()
     const QString start = QDir::currentPath();
     QDir::setCurrent(m_dir.path()); // where the chooser opens
     const auto back = qScopeGuard([&] { QDir::setCurrent(start); });
-    const QStringList got = ChooseWithRealInput([&](QDialog&) {
+    const QStringList got = ChooseWithRealInput([&](QDialog&) -> QString {
         QString script;
         if (!folder.isEmpty()) {
             script += QStringLiteral("xdotool type --delay 30 %1; xdotool key Return; sleep 0.8; ")

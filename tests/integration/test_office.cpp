@@ -133,7 +133,7 @@ void OfficeTest::loadsExactlyTheNamedFile()
     const ObjectRef frame = OfficeCalls::GetFrame(document);
     const qint64 getFrame = clock.restart();
     QVERIFY(frame);
-    QCOMPARE(FirstCell(document), QStringLiteral("marker of ") + name);
+    QCOMPARE(FirstCell(document), QString(QStringLiteral("marker of ") + name));
     // Opened only to be read, though the file could be written.
     QVERIFY(QFileInfo(path).isWritable());
     QVERIFY(document->Call(QStringLiteral("isReadonly"), {}).ToBool());

@@ -783,10 +783,10 @@ void PrintTest::defaultAsTheUserHadItAfterARun()
     if (!server.isEmpty())
         QVERIFY(m_cups->SetServerDefault(server).isEmpty());
     if (!variable.isEmpty())
-        qputenv(variable.toLatin1(), "Alpha");
+        qputenv(variable.toLatin1().constData(), "Alpha");
     const auto restore = qScopeGuard([&] {
         if (!variable.isEmpty())
-            qunsetenv(variable.toLatin1());
+            qunsetenv(variable.toLatin1().constData());
     });
     const QString effective = m_printers.DefaultPrinter();
     const QString before = ReadUserOptions();
@@ -805,7 +805,7 @@ void PrintTest::defaultAsTheUserHadItAfterARun()
     QCOMPARE(ReadUserOptions(), before);
     QCOMPARE(m_printers.DefaultPrinter(), effective);
     if (!variable.isEmpty())
-        QCOMPARE(qgetenv(variable.toLatin1()), QByteArray("Alpha"));
+        QCOMPARE(qgetenv(variable.toLatin1().constData()), QByteArray("Alpha"));
 
     // A second run on the printer lpoptions names prints there, not where the first run did.
     m_form.reset();

@@ -318,13 +318,13 @@ void FolderScanTest::unnamableNamesAreReturned()
     const QString t = tree.path() + QLatin1Char('/');
     const QByteArray bad = QFile::encodeName(t) + QByteArray("bad\xE4");
     QVERIFY(QDir().mkpath(t + QStringLiteral("ok")));
-    QVERIFY(::mkdir((bad + "dir").constData(), 0700) == 0);
+    QVERIFY(::mkdir(QByteArray(bad + "dir").constData(), 0700) == 0);
     Touch(t + QStringLiteral("ok/x.ods"));
-    QVERIFY(::close(::creat((bad + ".ods").constData(), 0600)) == 0);
+    QVERIFY(::close(::creat(QByteArray(bad + ".ods").constData(), 0600)) == 0);
     // QTemporaryDir cannot name them to remove them.
     const auto removeBad = qScopeGuard([&] {
-        ::rmdir((bad + "dir").constData());
-        ::unlink((bad + ".ods").constData());
+        ::rmdir(QByteArray(bad + "dir").constData());
+        ::unlink(QByteArray(bad + ".ods").constData());
     });
     FolderScan scan(m_fileSystem, m_events, m_report);
     const ScanResult folders = scan.Folders({t}, true);
