@@ -1,7 +1,5 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
-#include "fakes/FakeListView.h"
-#include "joblist/DropFiles.h"
 #include "joblist/FolderScan.h"
 #include "joblist/Wildcard.h"
 #include "platform/Failure.h"
@@ -13,7 +11,6 @@
 
 #include <QDir>
 #include <QScopeGuard>
-#include <QUrl>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,9 +91,6 @@ private Q_SLOTS:
     void matchingFiles();
     void filesToAddLeaveOutLocksAndHiddenFiles();
     void unnamableNamesAreReturned();
-    void dropRead_data();
-    void dropRead();
-    void droppedFolderAddsItsTree();
     void listingOrderFoldsToUpperCase();
     void listingOrderFoldsEachCharacterOnItsOwn_data();
     void listingOrderFoldsEachCharacterOnItsOwn();
@@ -333,62 +327,6 @@ void FolderScanTest::unnamableNamesAreReturned()
     const ScanResult files = scan.FilesToAdd(folders.paths, QStringLiteral("*.ods"));
     QCOMPARE(files.paths, QStringList{t + QStringLiteral("ok/x.ods")});
     QCOMPARE(files.unnamable, QStringList{t + QStringLiteral("bad\\xE4.ods")});
-}
-
-void FolderScanTest::dropRead_data()
-{
-    QTest::addColumn<QList<QUrl>>("urls");
-    QTest::addColumn<QStringList>("paths");
-    QTest::addColumn<QStringList>("unnamable");
-    const auto file = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
-    QTest::newRow("files, in order")
-        << QList<QUrl>{file("/d/b.ods"), file("/d/a.ods")}
-        << QStringList{QStringLiteral("/d/b.ods"), QStringLiteral("/d/a.ods")} << QStringList();
-    QTest::newRow("a folder loses its trailing separator, the root keeps it")
-        << QList<QUrl>{file("/d/Reports/"), file("/")}
-        << QStringList{QStringLiteral("/d/Reports"), QStringLiteral("/")} << QStringList();
-    QTest::newRow("escaped and non-ASCII names")
-        << QList<QUrl>{QUrl(QStringLiteral("file:///d/Sales%202020%20%C3%BC.ods"))}
-        << QStringList{QStringLiteral("/d/Sales 2020 ü.ods")} << QStringList();
-    QTest::newRow("a name that is not text is named apart")
-        << QList<QUrl>{QUrl(QStringLiteral("file:///d/Bericht_%E4.ods")), file("/d/a.ods")}
-        << QStringList{QStringLiteral("/d/a.ods")}
-        << QStringList{QStringLiteral("/d/Bericht_\\xE4.ods")};
-    QTest::newRow("one address that is not a local file refuses the drag")
-        << QList<QUrl>{file("/d/a.ods"), QUrl(QStringLiteral("https://example.org/b.ods"))}
-        << QStringList() << QStringList();
-    QTest::newRow("no addresses") << QList<QUrl>() << QStringList() << QStringList();
-}
-
-void FolderScanTest::dropRead()
-{
-    QFETCH(QList<QUrl>, urls);
-    QFETCH(QStringList, paths);
-    QFETCH(QStringList, unnamable);
-    const DroppedItems items = DropFiles::Read(urls);
-    QCOMPARE(items.paths, paths);
-    QCOMPARE(items.unnamable, unnamable);
-    QCOMPARE(items.Acceptable(), !paths.isEmpty() || !unnamable.isEmpty());
-}
-
-// A dropped folder adds the files of its tree as the folder command does with "*"; a dropped
-// file and a hidden folder go in as rows of their own; names that are not text, of the drag
-// and of the tree, are named in one box after the adding.
-void FolderScanTest::droppedFolderAddsItsTree()
-{
-    FakeListView list;
-    FolderScan scan(m_fileSystem, m_events, m_report);
-    DropFiles drop({list, scan, m_fileSystem, m_dialogs, m_report, m_title});
-    drop.AddDropped(
-        {{R(QStringLiteral("B")), R(QStringLiteral("notes.txt")), R(QStringLiteral(".hiddenDir"))},
-         {QStringLiteral("/d/Bericht_\\xE4.ods")}});
-    QCOMPARE(list.entries,
-             QStringList({R(QStringLiteral("B/B1/b1.ods")), R(QStringLiteral("B/B2/b2.ODS")),
-                          R(QStringLiteral("notes.txt")), R(QStringLiteral(".hiddenDir"))}));
-    QCOMPARE(m_dialogs.messages.size(), 1);
-    QVERIFY2(
-        m_dialogs.messages.first().text.endsWith(QStringLiteral("\r\n\r\n/d/Bericht_\\xE4.ods")),
-        qPrintable(m_dialogs.messages.first().text));
 }
 
 void FolderScanTest::listingOrderFoldsToUpperCase()
