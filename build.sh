@@ -4,12 +4,14 @@
 #                   check, the tests without cupsd and office, the same under the sanitizers
 #                   (in build-sanitize), then the tests with a private cupsd and office. Every
 #                   stage runs and prints its result; the command fails at the end if one failed.
+# ./build.sh package  installs what is missing, builds, and makes the Debian package
+#                   build/dravenholt_VERSION_ARCH.deb (sudo apt install ./build/dravenholt_*.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 what=${1:-}
-if [[ $what != run && $what != test ]]; then
-    echo "usage: $0 run|test" >&2
+if [[ $what != run && $what != test && $what != package ]]; then
+    echo "usage: $0 run|test|package" >&2
     exit 2
 fi
 
@@ -20,6 +22,16 @@ if [[ $what == run ]]; then
     cmake --build build -j"$(nproc)"
     scripts/ensure-printer.sh
     exec build/program/dravenholt
+fi
+
+if [[ $what == package ]]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j"$(nproc)"
+    log=$(cd build && cpack) || { echo "$log" >&2; exit 1; }
+    package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<< "$log")
+    [[ -f $package ]] || { echo "$log" >&2; echo "cpack named no package" >&2; exit 1; }
+    echo "$package"
+    exit 0
 fi
 
 results=()

@@ -20,6 +20,10 @@ packages=(
     zip unzip
     # the format check of the test run
     clang-format git
+    # the Debian package: CPack's dependency search (dpkg-shlibdeps, file) and gzip for its
+    # documents; its test checks it with lintian, the metainfo with appstreamcli, and installs
+    # and removes it with apt
+    dpkg-dev file gzip lintian appstream
 )
 
 missing=()

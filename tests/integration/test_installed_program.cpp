@@ -265,12 +265,19 @@ void InstalledProgramTest::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("cache"))));
 
-    QProcess install;
-    m_prefix = m_dir.filePath(QStringLiteral("prefix"));
-    install.start(QStringLiteral("cmake"),
-                  {QStringLiteral("--install"), QStringLiteral(DRAVENHOLT_BUILD_DIR),
-                   QStringLiteral("--prefix"), m_prefix});
-    QVERIFY(install.waitForFinished(120000) && install.exitCode() == 0);
+    // The program as a package installed it (DRAVENHOLT_TEST_PREFIX=/usr), or else this build
+    // installed under a temporary prefix.
+    m_prefix = qEnvironmentVariable("DRAVENHOLT_TEST_PREFIX");
+    if (m_prefix.isEmpty()) {
+        QProcess install;
+        m_prefix = m_dir.filePath(QStringLiteral("prefix"));
+        install.start(QStringLiteral("cmake"),
+                      {QStringLiteral("--install"), QStringLiteral(DRAVENHOLT_BUILD_DIR),
+                       QStringLiteral("--prefix"), m_prefix});
+        QVERIFY(install.waitForFinished(120000) && install.exitCode() == 0);
+    }
+    QVERIFY2(QFileInfo(m_prefix + QStringLiteral("/bin/dravenholt")).isExecutable(),
+             qPrintable(m_prefix + QStringLiteral("/bin/dravenholt is not there")));
 
     UnoOptions maker = DefaultUnoOptions();
     maker.profileFolder = m_dir.filePath(QStringLiteral("maker-profile"));
