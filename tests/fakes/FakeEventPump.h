@@ -9,13 +9,7 @@ namespace dravenholt {
 // Counts the yields and lets a test act at each one, as a user would between two steps.
 class FakeEventPump final : public EventPump {
 public:
-    void ProcessPendingEvents() override
-    {
-        ++yields;
-        if (onYield)
-            onYield(yields);
-    }
-
+    void ProcessPendingEvents() override;
     void RequestEnd() override { ending = true; }
     bool ProgramEnding() const override { return ending; }
 

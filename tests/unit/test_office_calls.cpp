@@ -1,5 +1,6 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/RecordingAutomation.h"
+#include "platform/Failure.h"
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
