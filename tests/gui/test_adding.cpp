@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 

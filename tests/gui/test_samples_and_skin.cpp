@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace dravenholt;
 using namespace dravenholt::testing;

@@ -12,6 +12,7 @@
 #include "helpers/TestWorkbooks.h"
 #include "platform/Failure.h"
 #include "platform/ListView.h"
+#include "platform/automation/AutomationObject.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
