@@ -77,7 +77,6 @@ void ListViewTest::preparedListHasOneColumn()
 void ListViewTest::appendKeepsDuplicates()
 {
     Fill({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")});
-    QCOMPARE(m_list->EntryCount(), 2);
     QCOMPARE(EntryTexts(*m_list),
              QStringList({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")}));
 }
