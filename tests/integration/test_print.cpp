@@ -6,6 +6,7 @@
 #include "fakes/FakeSleeper.h"
 #include "helpers/CupsHarness.h"
 #include "helpers/OfficeProcesses.h"
+#include "helpers/PdfText.h"
 #include "helpers/PermissiveOffice.h"
 #include "helpers/RequestListener.h"
 #include "helpers/Spreadsheets.h"
