@@ -17,6 +17,7 @@
 #include "helpers/CupsHarness.h"
 #include "helpers/OfficeProcesses.h"
 #include "helpers/Spreadsheets.h"
+#include "platform/Failure.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "printing/OfficeCalls.h"

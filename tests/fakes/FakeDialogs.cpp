@@ -1,7 +1,5 @@
 #include "FakeDialogs.h"
 
-#include "platform/Failure.h"
-
 namespace dravenholt {
 
 MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title,
@@ -13,23 +11,6 @@ MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
-}
-
-} // namespace dravenholt
-
-namespace dravenholt {
-
-QStringList FakeDialogs::Lines() const
-{
-    QStringList lines;
-    for (const Message& message : messages) {
-        if (message.title == QStringLiteral("Application Error"))
-            lines << message.text.section(QStringLiteral(" at line "), 1)
-                         .section(QStringLiteral("\r\r"), 0, 0);
-        else
-            lines << message.text;
-    }
-    return lines;
 }
 
 QStringList FakeDialogs::OpenFiles(const QString& title, const QString& filter) noexcept
@@ -49,6 +30,19 @@ QString FakeDialogs::ChooseFolder(const QString& title, const QString& startFold
 {
     requests.append({QStringLiteral("folder"), title, startFolder, QString()});
     return chosen.isEmpty() ? QString() : chosen.dequeue();
+}
+
+QStringList FakeDialogs::Lines() const
+{
+    QStringList lines;
+    for (const Message& message : messages) {
+        if (message.title == QStringLiteral("Application Error"))
+            lines << message.text.section(QStringLiteral(" at line "), 1)
+                         .section(QStringLiteral("\r\r"), 0, 0);
+        else
+            lines << message.text;
+    }
+    return lines;
 }
 
 } // namespace dravenholt

@@ -9,13 +9,7 @@ namespace dravenholt {
 // Counts the yields and lets a test act at each one, as a user would between two steps.
 class FakeEventPump final : public EventPump {
 public:
-    void ProcessPendingEvents() noexcept override
-    {
-        ++yields;
-        if (onYield)
-            onYield(yields);
-    }
-
+    void ProcessPendingEvents() noexcept override;
     void RequestEnd() noexcept override { ending = true; }
     bool ProgramEnding() const noexcept override { return ending; }
 

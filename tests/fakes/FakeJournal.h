@@ -2,7 +2,9 @@
 
 #include "platform/DefaultPrinterJournal.h"
 
+#include <QList>
 #include <QMap>
+#include <QString>
 
 #include <optional>
 
@@ -11,20 +13,10 @@ namespace dravenholt {
 // The records of this copy and of others, in memory.
 class FakeJournal final : public DefaultPrinterJournal {
 public:
-    void Record(const DefaultPrinterSwitch& change) override
-    {
-        own = change;
-        history << change;
-    }
+    void Record(const DefaultPrinterSwitch& change) override;
     void Remove() noexcept override { own.reset(); }
     QList<DefaultPrinterSwitch> OfRunningCopies() const override { return running; }
-    QList<Leftover> LeftByEndedCopies() const override
-    {
-        QList<Leftover> leftovers;
-        for (auto it = ended.cbegin(); it != ended.cend(); ++it)
-            leftovers.append({it.key(), it.value()});
-        return leftovers;
-    }
+    QList<Leftover> LeftByEndedCopies() const override;
     void Forget(const QString& key) noexcept override { ended.remove(key); }
 
     std::optional<DefaultPrinterSwitch> own;

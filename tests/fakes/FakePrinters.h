@@ -1,94 +1,35 @@
 #pragma once
 
-#include "platform/Failure.h"
 #include "platform/Printers.h"
 
+#include <QList>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace dravenholt {
 
 // Printers in memory; every change of the default is logged, and the jobs of each printer are
-// what the test puts there (or what `onPrint` adds).
+// what the test puts there (AddJob, as the office's print of a document would).
 class FakePrinters final : public Printers {
 public:
-    QStringList InstalledPrinters() const override
-    {
-        if (unreachable)
-            throw Failure(1282, QStringLiteral("Service Unavailable"));
-        return installed;
-    }
-    QString DefaultPrinter() const override
-    {
-        if (unreachable || defaultUnreadable)
-            throw Failure(-2147467259, QStringLiteral("The default printer cannot be read"));
-        return environmentDefault.isEmpty() ? defaultPrinter : environmentDefault;
-    }
-    QString UserDefaultPrinter() const override
-    {
-        if (unreachable || defaultUnreadable)
-            throw Failure(-2147467259, QStringLiteral("The default printer cannot be read"));
-        return defaultPrinter;
-    }
-    void SetDefaultPrinter(const QString& name) override
-    {
-        if (unreachable || !installed.contains(name))
-            throw Failure(1801, QStringLiteral("The printer name is invalid."));
-        if (onSetDefault)
-            onSetDefault(name);
-        defaultPrinter = name;
-        defaultChanges << name;
-    }
-    void StoreUserDefault(const QString& name) override
-    {
-        defaultPrinter = name;
-        defaultChanges << name;
-    }
-    QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override
-    {
-        ++jobQueries;
-        if (unreachable)
-            throw Failure(1282, QStringLiteral("The printing service (CUPS) cannot be reached"));
-        if (!installed.contains(printer))
-            throw Failure(1030, QStringLiteral("The printer or class does not exist."));
-        QList<PrintJob> after;
-        for (const PrintJob& job : jobs.value(printer)) {
-            // Without a job history the print system lists only jobs that are not done yet.
-            if (job.id > jobId && (keepsHistory || job.state != PrintJob::State::Completed))
-                after << job;
-        }
-        return after;
-    }
-    int FollowJobs(const QString& printer) noexcept override
-    {
-        if (!canFollow || unreachable)
-            return 0;
-        followings.insert(++lastFollowing, {printer, lastJobId});
-        return lastFollowing;
-    }
-    QList<PrintJob> FollowedJobs(int following) override
-    {
-        if (unreachable)
-            throw Failure(1282, QStringLiteral("The printing service (CUPS) cannot be reached"));
-        const auto [printer, from] = followings.value(following);
-        QList<PrintJob> seen;
-        for (const PrintJob& job : jobs.value(printer)) {
-            if (job.id > from)
-                seen << job;
-        }
-        return seen;
-    }
+    QStringList InstalledPrinters() const override;
+    QString DefaultPrinter() const override;
+    QString UserDefaultPrinter() const override;
+    void SetDefaultPrinter(const QString& name) override;
+    void StoreUserDefault(const QString& name) override;
+    QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override;
+    int FollowJobs(const QString& printer) noexcept override;
+    QList<PrintJob> FollowedJobs(int following) override;
     void StopFollowing(int following) noexcept override { followings.remove(following); }
     QString Refusal(const QString& printer) const override { return refusing.value(printer); }
 
     // A job as the office makes it for a printed document, on the printer it prints on.
     void AddJob(const QString& printer, const QString& name,
-                PrintJob::State state = PrintJob::State::Completed)
-    {
-        jobs[printer].append({++lastJobId, name, state, QString()});
-    }
+                PrintJob::State state = PrintJob::State::Completed);
 
     QStringList installed;
     QString defaultPrinter;     // the one the user stored

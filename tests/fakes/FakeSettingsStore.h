@@ -1,28 +1,18 @@
 #pragma once
 
-#include "platform/Failure.h"
 #include "platform/SettingsStore.h"
 
 #include <QMap>
+#include <QString>
 #include <QStringList>
 
 namespace dravenholt {
 
+// The settings in memory, with the key of every write.
 class FakeSettingsStore final : public SettingsStore {
 public:
-    std::optional<QString> Value(const QString& key) const noexcept override
-    {
-        if (!values.contains(key))
-            return std::nullopt;
-        return values.value(key);
-    }
-    void SetValue(const QString& key, const QString& value) override
-    {
-        if (refuseWrites)
-            throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
-        values.insert(key, value);
-        writes << key;
-    }
+    std::optional<QString> Value(const QString& key) const noexcept override;
+    void SetValue(const QString& key, const QString& value) override;
 
     QMap<QString, QString> values;
     QStringList writes;

@@ -11,12 +11,7 @@ namespace dravenholt {
 // Records each wait and returns at once.
 class FakeSleeper final : public Sleeper {
 public:
-    void Sleep(int milliseconds) noexcept override
-    {
-        waits << milliseconds;
-        if (onSleep)
-            onSleep(int(waits.size()));
-    }
+    void Sleep(int milliseconds) noexcept override;
 
     QList<int> waits;
     std::function<void(int)> onSleep;

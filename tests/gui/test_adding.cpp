@@ -1,3 +1,4 @@
+#include "helpers/EntryTexts.h"
 #include "helpers/FormFixture.h"
 #include "joblist/AddFiles.h"
 #include "platform/ListView.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -63,7 +65,6 @@ private:
     {
         return m_tree.path() + QStringLiteral("/T/") + relative;
     }
-    QStringList Texts() const;
     void Click(const char* button)
     {
         QTest::mouseClick(m_fixture->Control<QPushButton>(button), Qt::LeftButton);
@@ -99,14 +100,6 @@ void AddingTest::cleanup()
     m_fixture.reset();
 }
 
-QStringList AddingTest::Texts() const
-{
-    QStringList texts;
-    for (qint32 i = 1; i <= m_fixture->form->JobList().EntryCount(); ++i)
-        texts << m_fixture->form->JobList().EntryText(i);
-    return texts;
-}
-
 void AddingTest::addFiles_data()
 {
     QTest::addColumn<QStringList>("answer");
@@ -132,7 +125,8 @@ void AddingTest::addFiles()
     m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/May/a.ods"));
     m_fixture->dialogs.chosenFiles.enqueue(answer);
     Click("PushButton1");
-    QCOMPARE(Texts(), QStringList{QStringLiteral("/d/May/a.ods")} + added);
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()),
+             QStringList{QStringLiteral("/d/May/a.ods")} + added);
     QCOMPARE(m_fixture->dialogs.requests.size(), 1);
     const auto& request = m_fixture->dialogs.requests.first();
     QCOMPARE(request.kind, QStringLiteral("open"));
@@ -153,7 +147,7 @@ void AddingTest::tooManyFilesLeavesTheListAlone()
     QVERIFY(AddFiles::AnswerLength(many) > AddFiles::BufferCapacity);
     m_fixture->dialogs.chosenFiles.enqueue(many);
     Click("PushButton1");
-    QCOMPARE(Texts(), QStringList{QStringLiteral("/d/a.ods")});
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList{QStringLiteral("/d/a.ods")});
     QCOMPARE(m_fixture->dialogs.messages.size(), 1);
     const auto& box = m_fixture->dialogs.messages.first();
     QCOMPARE(box.text, QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
@@ -286,7 +280,7 @@ void AddingTest::filesFromSeveralFolders()
     QFETCH(QStringList, files);
     m_fixture->dialogs.chosenFiles.enqueue(files);
     Click("PushButton1");
-    QCOMPARE(Texts(), files);
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), files);
 }
 
 void AddingTest::addAllInFolder_data()
@@ -318,7 +312,7 @@ void AddingTest::addAllInFolder()
     QStringList expected;
     for (const QString& name : added)
         expected << T(name);
-    QCOMPARE(Texts(), expected);
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), expected);
     QVERIFY(m_fixture->dialogs.messages.isEmpty());
     QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Standard);
 }
@@ -361,7 +355,7 @@ void AddingTest::cancelledPrompts()
     Click("PushButton4"); // the folder chooser cancelled
     QCOMPARE(m_fixture->settings.values.value(QStringLiteral("Extension")), QStringLiteral("txt"));
     QVERIFY(!m_fixture->settings.values.contains(QStringLiteral("LastFolder")));
-    QCOMPARE(Texts(), QStringList());
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList());
 }
 
 void AddingTest::hourglassDuringScanBlocksOnlyEditing()
@@ -448,14 +442,14 @@ void AddingTest::drops()
     QStringList expected;
     for (const QString& name : added)
         expected << T(name);
-    QCOMPARE(Texts(), expected);
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), expected);
     QVERIFY(m_fixture->dialogs.messages.isEmpty());
 
     // The root goes in as a row of its own, as it was dropped.
     auto* root = new QMimeData;
     root->setUrls({QUrl::fromLocalFile(QStringLiteral("/"))});
     QVERIFY(Drop(root));
-    QCOMPARE(Texts().last(), QStringLiteral("/"));
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()).last(), QStringLiteral("/"));
 }
 
 // The listing that tells a dropped item is a folder does not show hidden ones: a hidden folder
@@ -474,8 +468,9 @@ void AddingTest::droppedHiddenFolderIsOneRow()
     data->setUrls({QUrl::fromLocalFile(tree.filePath(QStringLiteral(".stash"))),
                    QUrl::fromLocalFile(tree.filePath(QStringLiteral("shown")))});
     QVERIFY(Drop(data));
-    QCOMPARE(Texts(), QStringList({tree.filePath(QStringLiteral(".stash")),
-                                   tree.filePath(QStringLiteral("shown/.inner/deep.ods"))}));
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()),
+             QStringList({tree.filePath(QStringLiteral(".stash")),
+                          tree.filePath(QStringLiteral("shown/.inner/deep.ods"))}));
 }
 
 // The column header and the scroll bars are part of the list: files dropped there are added
@@ -491,12 +486,12 @@ void AddingTest::dropsOverHeaderAndScrollBars()
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(T(QStringLiteral("x.ods")))});
         QVERIFY(Drop(data, part));
-        QCOMPARE(Texts().last(), T(QStringLiteral("x.ods")));
+        QCOMPARE(EntryTexts(m_fixture->form->JobList()).last(), T(QStringLiteral("x.ods")));
         auto* text = new QMimeData;
         text->setText(QStringLiteral("/some/path.ods"));
         QVERIFY(!Drop(text, part));
     }
-    QCOMPARE(Texts().size(), 42);
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()).size(), 42);
 }
 
 void AddingTest::textIsRefusedWhileDragging()
@@ -507,7 +502,7 @@ void AddingTest::textIsRefusedWhileDragging()
     auto* web = new QMimeData;
     web->setUrls({QUrl(QStringLiteral("https://example.org/a.ods"))});
     QVERIFY(!Drop(web));
-    QCOMPARE(Texts(), QStringList());
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList());
 }
 
 // Names whose bytes are not valid UTF-8 cannot be named to the office by any path the program
@@ -539,7 +534,7 @@ void AddingTest::namesThatAreNotTextAreReported()
     m_fixture->dialogs.chosen.enqueue(QStringLiteral("ods"));
     m_fixture->dialogs.chosen.enqueue(tree.path());
     Click("PushButton4");
-    QCOMPARE(Texts(), QStringList{good});
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList{good});
     QCOMPARE(m_fixture->dialogs.messages.size(), 1);
     const QString text = m_fixture->dialogs.messages.first().text;
     // The folders come from the scan of the tree, before the files of each folder.
@@ -554,7 +549,7 @@ void AddingTest::namesThatAreNotTextAreReported()
     data->setUrls({QUrl::fromEncoded(QUrl::fromLocalFile(tree.path()).toEncoded() + "/bad_%E4.ods"),
                    QUrl::fromLocalFile(good)});
     QVERIFY(Drop(data));
-    QCOMPARE(Texts(), QStringList({good, good}));
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList({good, good}));
     QCOMPARE(m_fixture->dialogs.messages.size(), 1);
     QVERIFY2(m_fixture->dialogs.messages.first().text.endsWith(QStringLiteral("\r\n") + badFile),
              qPrintable(m_fixture->dialogs.messages.first().text));

@@ -1,3 +1,4 @@
+#include "helpers/EntryTexts.h"
 #include "joblist/JobList.h"
 #include "platform/Failure.h"
 #include "platform/qt/QtListView.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 using namespace dravenholt;
+using namespace dravenholt::testing;
 
 class ListViewTest final : public QObject {
     Q_OBJECT
@@ -34,7 +36,6 @@ private Q_SLOTS:
     void hitTestNamesOnlyRowsInSight();
 
 private:
-    QStringList Texts() const;
     void Fill(const QStringList& texts);
 
     std::unique_ptr<QTreeWidget> m_widget;
@@ -58,14 +59,6 @@ void ListViewTest::cleanup()
     m_widget.reset();
 }
 
-QStringList ListViewTest::Texts() const
-{
-    QStringList texts;
-    for (qint32 i = 1; i <= m_list->EntryCount(); ++i)
-        texts << m_list->EntryText(i);
-    return texts;
-}
-
 void ListViewTest::Fill(const QStringList& texts)
 {
     for (const QString& text : texts)
@@ -84,8 +77,8 @@ void ListViewTest::preparedListHasOneColumn()
 void ListViewTest::appendKeepsDuplicates()
 {
     Fill({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")});
-    QCOMPARE(m_list->EntryCount(), 2);
-    QCOMPARE(Texts(), QStringList({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")}));
+    QCOMPARE(EntryTexts(*m_list),
+             QStringList({QStringLiteral("/d/a.ods"), QStringLiteral("/d/a.ods")}));
 }
 
 void ListViewTest::insertAtEndAndAtFront()
@@ -93,18 +86,18 @@ void ListViewTest::insertAtEndAndAtFront()
     Fill({QStringLiteral("P"), QStringLiteral("Q")});
     m_list->InsertEntry(3, QStringLiteral("R"));
     m_list->InsertEntry(1, QStringLiteral("O"));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("Q"),
-                                   QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(*m_list), QStringList({QStringLiteral("O"), QStringLiteral("P"),
+                                               QStringLiteral("Q"), QStringLiteral("R")}));
     m_list->ClearEntries();
     m_list->InsertEntry(1, QStringLiteral("only"));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("only")}));
+    QCOMPARE(EntryTexts(*m_list), QStringList({QStringLiteral("only")}));
 }
 
 void ListViewTest::removeLastEntryKeepsHeader()
 {
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     m_list->RemoveEntry(2);
-    QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(*m_list), QStringList({QStringLiteral("P"), QStringLiteral("R")}));
     m_list->RemoveEntry(2);
     m_list->RemoveEntry(1);
     QCOMPARE(m_list->EntryCount(), 0);
@@ -127,7 +120,8 @@ void ListViewTest::setTextKeepsPositionAndSelection()
     Fill({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
     m_list->SelectEntry(2);
     m_list->SetEntryText(2, QStringLiteral("X"));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("X"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(*m_list),
+             QStringList({QStringLiteral("P"), QStringLiteral("X"), QStringLiteral("R")}));
     QCOMPARE(m_list->SelectedIndex(), std::optional<qint32>(2));
 }
 
@@ -160,7 +154,8 @@ void ListViewTest::outOfRangeFails()
     } catch (const Failure& failure) {
         QCOMPARE(failure.code(), FailureCode::IndexOutOfBounds);
     }
-    QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(*m_list),
+             QStringList({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
 }
 
 void ListViewTest::containsEntryIsExactAndCaseSensitive()

@@ -1,3 +1,4 @@
+#include "helpers/EntryTexts.h"
 #include "helpers/FormFixture.h"
 #include "joblist/AddFiles.h"
 #include "platform/ListView.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -260,9 +262,7 @@ void RealInputTest::carriedEntryDoesNotRunOnOverThePartlyShownRow()
 
     QStringList expected = texts;
     expected.swapItemsAt(whole - 1, whole);
-    QStringList now;
-    for (qint32 i = 1; i <= form.JobList().EntryCount(); ++i)
-        now << form.JobList().EntryText(i);
+    const QStringList now = EntryTexts(form.JobList());
     QVERIFY2(now == expected,
              qPrintable(QStringLiteral("rows %1 to %2: [%3], expected [%4]")
                             .arg(whole - 2)

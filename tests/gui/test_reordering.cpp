@@ -1,5 +1,6 @@
 #include "fakes/FakeListView.h"
 #include "fakes/FakeWindowCursor.h"
+#include "helpers/EntryTexts.h"
 #include "helpers/FormFixture.h"
 #include "joblist/Reordering.h"
 #include "platform/ListView.h"
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace dravenholt;
@@ -43,7 +45,6 @@ private Q_SLOTS:
 
 private:
     void Fill(const QStringList& texts);
-    QStringList Texts() const;
     QPoint RowCentre(int position) const;
     void Press(int position);
     void DragTo(QPoint point);
@@ -70,14 +71,6 @@ void ReorderingTest::Fill(const QStringList& texts)
 {
     for (const QString& text : texts)
         List().AppendEntry(text);
-}
-
-QStringList ReorderingTest::Texts() const
-{
-    QStringList texts;
-    for (qint32 i = 1; i <= List().EntryCount(); ++i)
-        texts << List().EntryText(i);
-    return texts;
 }
 
 QPoint ReorderingTest::RowCentre(int position) const
@@ -139,7 +132,7 @@ void ReorderingTest::moveButtons()
         List().SelectEntry(selected);
     QTest::mouseClick(m_fixture->Control<QPushButton>(button.toLatin1().constData()),
                       Qt::LeftButton);
-    QCOMPARE(Texts(), after);
+    QCOMPARE(EntryTexts(List()), after);
     QCOMPARE(List().SelectedIndex().value_or(0), selectedAfter);
     QCOMPARE(m_fixture->Boxes(), reports);
     QCOMPARE(QApplication::focusWidget(), View());
@@ -208,7 +201,7 @@ void ReorderingTest::deleteKey()
     List().SelectEntry(2);
     View()->setFocus();
     QTest::keyClick(View(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(Texts(), after);
+    QCOMPARE(EntryTexts(List()), after);
 }
 
 void ReorderingTest::doubleClickRemovesSelected()
@@ -217,7 +210,7 @@ void ReorderingTest::doubleClickRemovesSelected()
     // A real double-click starts with an ordinary click, which selects the entry.
     QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, RowCentre(2));
     QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, RowCentre(2));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(List()), QStringList({QStringLiteral("P"), QStringLiteral("R")}));
 }
 
 void ReorderingTest::hourglassBlocksEditingButNotDragging()
@@ -231,12 +224,14 @@ void ReorderingTest::hourglassBlocksEditingButNotDragging()
     QTest::keyClick(View(), Qt::Key_Delete);
     QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, RowCentre(3));
     QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, RowCentre(3));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(List()),
+             QStringList({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")}));
 
     Press(1);
     DragTo(RowCentre(2));
     Release(RowCentre(2));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("Q"), QStringLiteral("P"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(List()),
+             QStringList({QStringLiteral("Q"), QStringLiteral("P"), QStringLiteral("R")}));
     QCOMPARE(m_fixture->form->Cursor().Shape(), CursorShape::Hourglass);
 }
 
@@ -248,7 +243,8 @@ void ReorderingTest::slowDragCarriesTheEntry()
     DragTo(RowCentre(2));
     DragTo(RowCentre(3));
     Release(RowCentre(3));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("Q"), QStringLiteral("R"), QStringLiteral("P")}));
+    QCOMPARE(EntryTexts(List()),
+             QStringList({QStringLiteral("Q"), QStringLiteral("R"), QStringLiteral("P")}));
     QCOMPARE(List().SelectedIndex(), std::optional<qint32>(3));
 }
 
@@ -258,7 +254,8 @@ void ReorderingTest::jumpOverRowsSwapsTwo()
     Press(1);
     DragTo(RowCentre(3));
     Release(RowCentre(3));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("R"), QStringLiteral("Q"), QStringLiteral("P")}));
+    QCOMPARE(EntryTexts(List()),
+             QStringList({QStringLiteral("R"), QStringLiteral("Q"), QStringLiteral("P")}));
 }
 
 void ReorderingTest::dragOverEqualTextChangesNothing()
@@ -269,8 +266,9 @@ void ReorderingTest::dragOverEqualTextChangesNothing()
     DragTo(RowCentre(2));
     QCOMPARE(List().SelectedIndex(), std::optional<qint32>(1));
     Release(RowCentre(2));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("/d/same.ods"), QStringLiteral("/d/same.ods"),
-                                   QStringLiteral("/d/other.ods")}));
+    QCOMPARE(EntryTexts(List()),
+             QStringList({QStringLiteral("/d/same.ods"), QStringLiteral("/d/same.ods"),
+                          QStringLiteral("/d/other.ods")}));
 }
 
 void ReorderingTest::pressBelowLastRowMovesRememberedEntry()
@@ -281,7 +279,8 @@ void ReorderingTest::pressBelowLastRowMovesRememberedEntry()
     QTest::mousePress(View()->viewport(), Qt::LeftButton, {}, below);
     DragTo(RowCentre(1));
     Release(RowCentre(1));
-    QCOMPARE(Texts(), QStringList({QStringLiteral("Q"), QStringLiteral("P"), QStringLiteral("R")}));
+    QCOMPARE(EntryTexts(List()),
+             QStringList({QStringLiteral("Q"), QStringLiteral("P"), QStringLiteral("R")}));
 }
 
 void ReorderingTest::scrollRule_data()

@@ -1,3 +1,4 @@
+#include "helpers/EntryTexts.h"
 #include "helpers/FormFixture.h"
 #include "platform/ListView.h"
 #include "shell/Scramble.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace dravenholt;
 using namespace dravenholt::testing;
@@ -34,7 +36,6 @@ private:
         return m_fixture->programFolder.filePath(QStringLiteral("Samples/") + name);
     }
     void MakeSamples(const QStringList& names);
-    QStringList Texts() const;
     QString StoredList() const
     {
         return UnscrambleText(m_fixture->settings.values.value(QStringLiteral("Snapshot")),
@@ -63,14 +64,6 @@ void SamplesAndSkinTest::MakeSamples(const QStringList& names)
     }
 }
 
-QStringList SamplesAndSkinTest::Texts() const
-{
-    QStringList texts;
-    for (qint32 i = 1; i <= m_fixture->form->JobList().EntryCount(); ++i)
-        texts << m_fixture->form->JobList().EntryText(i);
-    return texts;
-}
-
 void SamplesAndSkinTest::missingOrEmptyFolderRecordsAtEveryStart_data()
 {
     QTest::addColumn<bool>("folderExists");
@@ -93,7 +86,7 @@ void SamplesAndSkinTest::missingOrEmptyFolderRecordsAtEveryStart()
 
     m_fixture->dialogs.answers.enqueue(MessageAnswer::Yes);
     QTest::mouseClick(m_fixture->Control<QPushButton>("PushButton7"), Qt::LeftButton);
-    QCOMPARE(Texts(), QStringList());
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList());
     QCOMPARE(m_fixture->Boxes(), QStringList{Samples::OpenFolderQuestion()});
     QCOMPARE(m_fixture->desktop.openedFolders, QStringList{Samples()});
 }
@@ -116,16 +109,17 @@ void SamplesAndSkinTest::recordsOnceAndLoadsInRecordedOrder()
     MakeSamples({QStringLiteral("added later.ods")});
     m_fixture->dialogs.answers.enqueue(MessageAnswer::No);
     QTest::mouseClick(m_fixture->Control<QPushButton>("PushButton7"), Qt::LeftButton);
-    QCOMPARE(Texts(), QStringList({Samples(QStringLiteral(".directory")),
-                                   Samples(QStringLiteral("invoice.ods")),
-                                   Samples(QStringLiteral("Sales.ods"))}));
+    QCOMPARE(
+        EntryTexts(m_fixture->form->JobList()),
+        QStringList({Samples(QStringLiteral(".directory")), Samples(QStringLiteral("invoice.ods")),
+                     Samples(QStringLiteral("Sales.ods"))}));
     QCOMPARE(m_fixture->dialogs.messages.last().title, QStringLiteral("Dravenholt"));
     QCOMPARE(m_fixture->dialogs.messages.last().buttons, MessageButtons::YesNo);
     QVERIFY(m_fixture->desktop.openedFolders.isEmpty());
 
     // Pressed again: everything is in the list already; the question still comes.
     QTest::mouseClick(m_fixture->Control<QPushButton>("PushButton7"), Qt::LeftButton);
-    QCOMPARE(Texts().size(), 3);
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()).size(), 3);
     QCOMPARE(m_fixture->dialogs.messages.size(), 2);
 }
 
@@ -137,7 +131,7 @@ void SamplesAndSkinTest::loadSkipsWhatIsGoneOrAlreadyListed()
     ListView& list = m_fixture->form->JobList();
     list.AppendEntry(Samples(QStringLiteral("C.ODS"))); // differs only in case: not the same entry
     QTest::mouseClick(m_fixture->Control<QPushButton>("PushButton7"), Qt::LeftButton);
-    QCOMPARE(Texts(),
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()),
              QStringList({Samples(QStringLiteral("C.ODS")), Samples(QStringLiteral("a.ods")),
                           Samples(QStringLiteral("c.ods"))}));
 }

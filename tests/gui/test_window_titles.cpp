@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>

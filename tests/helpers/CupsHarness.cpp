@@ -182,13 +182,4 @@ QString CupsHarness::Run(const QString& program, const QStringList& arguments) c
     return QString::fromLocal8Bit(process.readAll());
 }
 
-QString PdfText(const QString& file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 } // namespace dravenholt::testing

@@ -50,7 +50,4 @@ private:
     std::unique_ptr<QProcess> m_cupsd;
 };
 
-// The text of a PDF file, as pdftotext reads it.
-QString PdfText(const QString& file);
-
 } // namespace dravenholt::testing

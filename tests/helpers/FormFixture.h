@@ -13,9 +13,10 @@
 #include "platform/posix/PosixFileSystem.h"
 #include "window/MainWindow.h"
 
-#include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -40,23 +41,11 @@ struct FormFixture {
     std::unique_ptr<MainWindow> form;
 
     // Copies one of the files the build puts beside the program into this program folder.
-    bool ShipFile(const QString& name)
-    {
-        return QFile::copy(qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QLatin1Char('/') + name,
-                           programFolder.filePath(name));
-    }
+    bool ShipFile(const QString& name);
 
-    MainWindow& Open()
-    {
-        form = std::make_unique<MainWindow>(MainWindowServices{
-            settings, dialogs, fileSystem, desktop, events, automation, printers, journal, records,
-            sleeper, pointerInUse ? *pointerInUse : pointer, programFolder.path()});
-        form->StartUp();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("the window did not show");
-        return *form;
-    }
+    // Makes the window and starts it up as the program does: it is shown, and exposed, unless
+    // its start-up asked to end.
+    MainWindow& Open();
 
     template <typename T = QWidget> T* Control(const char* name) const
     {

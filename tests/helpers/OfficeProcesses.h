@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDir>
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -10,25 +8,6 @@
 namespace dravenholt::testing {
 
 // The office processes whose command line names the given pipe.
-inline QList<pid_t> OfficeProcessesOnPipe(const QString& pipeName)
-{
-    QList<pid_t> found;
-    const QStringList entries =
-        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const pid_t pid = entry.toInt(&isPid);
-        if (!isPid)
-            continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = cmdline.readAll();
-        if (line.contains("soffice") &&
-            line.contains((QStringLiteral("pipe,name=") + pipeName + QStringLiteral(";")).toUtf8()))
-            found.append(pid);
-    }
-    return found;
-}
+QList<pid_t> OfficeProcessesOnPipe(const QString& pipeName);
 
 } // namespace dravenholt::testing

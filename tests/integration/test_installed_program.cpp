@@ -1,4 +1,5 @@
 #include "helpers/CupsHarness.h"
+#include "helpers/PdfText.h"
 #include "helpers/Spreadsheets.h"
 #include "helpers/TestWorkbooks.h"
 #include "platform/cups/CupsPrinters.h"

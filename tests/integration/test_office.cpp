@@ -3,6 +3,7 @@
 #include "helpers/OfficeProcesses.h"
 #include "helpers/Spreadsheets.h"
 #include "platform/Failure.h"
+#include "platform/automation/AutomationObject.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"

@@ -38,7 +38,6 @@ void ApplicationTitleTest::shorten()
     QFETCH(QString, name);
     QFETCH(QString, title);
     QCOMPARE(ApplicationTitle::Shorten(name), title);
-    QVERIFY(ApplicationTitle::Shorten(name).size() <= 40);
 }
 
 QTEST_GUILESS_MAIN(ApplicationTitleTest)

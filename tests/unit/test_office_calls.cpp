@@ -1,10 +1,16 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/RecordingAutomation.h"
+#include "fakes/RecordingObject.h"
+#include "platform/Failure.h"
+#include "platform/automation/AutomationObject.h"
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 
+#include <QStringList>
 #include <QTest>
+
+#include <vector>
 
 using namespace dravenholt;
 
@@ -40,19 +46,31 @@ QString Describe(const Variant& value)
     return {};
 }
 
-// "object.member(argument kinds)" for each recorded call, in order.
-QStringList Trace(const QList<RecordedCall>& calls)
+// A property of an object the program made, by the name the office knows it by: the office
+// matches names without regard to case.
+Variant PropertyOf(const RecordingObject& object, const QString& name)
 {
-    QStringList lines;
-    for (const RecordedCall& call : calls) {
-        QStringList arguments;
-        for (const Variant& argument : call.arguments)
-            arguments << Describe(argument);
-        lines << QStringLiteral("%1 %2.%3(%4)")
-                     .arg(call.kind, call.object, call.member,
-                          arguments.join(QStringLiteral(", ")));
+    for (auto it = object.properties.cbegin(); it != object.properties.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
     }
-    return lines;
+    return {};
+}
+
+// Each property value among the objects as "Name=value", sorted: what the office is told,
+// whatever the order the values were made in.
+QStringList Properties(const std::vector<ObjectRef>& objects)
+{
+    QStringList properties;
+    for (const ObjectRef& object : objects) {
+        const auto* made = dynamic_cast<const RecordingObject*>(object.get());
+        properties << (made
+                           ? PropertyOf(*made, QStringLiteral("Name")).ToText() + QLatin1Char('=') +
+                                 Describe(PropertyOf(*made, QStringLiteral("Value")))
+                           : QStringLiteral("nothing"));
+    }
+    properties.sort();
+    return properties;
 }
 } // namespace
 
@@ -61,7 +79,8 @@ class OfficeCallsTest final : public QObject {
 
 private Q_SLOTS:
     void init();
-    void perFileCallsAsWritten();
+    void documentsLoadHiddenReadOnlyAndInert();
+    void printRequestIsOneCollatedCopyOutBeforeItReturns();
     void propertyValueWhenNoServiceManager();
     void callsOnMissingObjectsFail();
     void printWithoutFrameRequestsNothing();
@@ -70,6 +89,9 @@ private Q_SLOTS:
     void documentUrl();
 
 private:
+    // The calls of that member made so far, in order.
+    QList<RecordedCall> CallsOf(const QString& member) const;
+
     RecordingAutomation m_automation;
     FakeDialogs m_dialogs;
     ApplicationTitle m_title;
@@ -84,60 +106,51 @@ void OfficeCallsTest::init()
     m_dialogs.messages.clear();
 }
 
-void OfficeCallsTest::perFileCallsAsWritten()
+QList<RecordedCall> OfficeCallsTest::CallsOf(const QString& member) const
+{
+    QList<RecordedCall> found;
+    for (const RecordedCall& call : m_automation.calls) {
+        if (call.member == member)
+            found << call;
+    }
+    return found;
+}
+
+// The files printed may come from anyone: each is opened hidden and only to be read, none of
+// its macros runs (whatever the office's security level), and none of its links is updated.
+void OfficeCallsTest::documentsLoadHiddenReadOnlyAndInert()
 {
     OfficeCalls writer(m_automation, m_report);
-    const ObjectRef manager = writer.CreateServiceManager();
-    const ObjectRef desktop = OfficeCalls::CreateDesktop(manager);
-    const ObjectRef document = writer.LoadHidden(desktop, QStringLiteral("/data/Sales 2020.ods"));
-    const ObjectRef helper = OfficeCalls::CreateDispatchHelper(manager);
-    OfficeCalls::GetController(document);
-    const ObjectRef frame = OfficeCalls::GetFrame(document);
-    const std::vector<ObjectRef> printArgs{writer.MakeCopies(), writer.MakeCollate()};
-    QVERIFY(writer.Print(helper, document, frame, printArgs, QStringLiteral("Beta")));
-    OfficeCalls::Close(document);
+    QVERIFY(writer.LoadHidden(m_automation.NewObject(QStringLiteral("desktop")),
+                              QStringLiteral("/data/Sales 2020.ods")));
+    const QList<RecordedCall> loads = CallsOf(QStringLiteral("loadComponentFromURL"));
+    QCOMPARE(loads.size(), 1);
+    std::vector<ObjectRef> properties;
+    for (const Variant& argument : loads.first().arguments.at(3).ToVariants())
+        properties.push_back(argument.ToObject());
+    QCOMPARE(Properties(properties),
+             QStringList({QStringLiteral("Hidden=bool:true"),
+                          QStringLiteral("MacroExecutionMode=i16:0"), // NEVER_EXECUTE
+                          QStringLiteral("ReadOnly=bool:true"),
+                          QStringLiteral("UpdateDocMode=i16:0")})); // NO_UPDATE
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
 
-    const QString property = QStringLiteral(
-        "create .com.sun.star.ServiceManager()\n"
-        "call com.sun.star.ServiceManager.Bridge_GetStruct(text:com.sun.star.beans.PropertyValue)\n"
-        "set Bridge_GetStruct.name(text:%1)\n"
-        "set Bridge_GetStruct.Value(%2)");
-    const QStringList expected =
-        QStringList{
-            QStringLiteral("create .com.sun.star.ServiceManager()"),
-            QStringLiteral(
-                "call "
-                "com.sun.star.ServiceManager.createInstance(text:com.sun.star.frame.Desktop)")} +
-        property.arg(QStringLiteral("Hidden"), QStringLiteral("bool:true"))
-            .split(QLatin1Char('\n')) +
-        property.arg(QStringLiteral("ReadOnly"), QStringLiteral("bool:true"))
-            .split(QLatin1Char('\n')) +
-        property.arg(QStringLiteral("MacroExecutionMode"), QStringLiteral("i16:0"))
-            .split(QLatin1Char('\n')) +
-        property.arg(QStringLiteral("UpdateDocMode"), QStringLiteral("i16:0"))
-            .split(QLatin1Char('\n')) +
-        QStringList{
-            QStringLiteral(
-                "call createInstance.loadComponentFromURL(text:file:///data/Sales%202020.ods, "
-                "text:_blank, i16:0, variants[object,object,object,object])"),
-            QStringLiteral("call "
-                           "com.sun.star.ServiceManager.createInstance(text:com.sun.star.frame."
-                           "DispatchHelper)"),
-            QStringLiteral("call loadComponentFromURL.getCurrentController()"),
-            QStringLiteral("call loadComponentFromURL.getCurrentController()"),
-            QStringLiteral("call getCurrentController.getFrame()")} +
-        property.arg(QStringLiteral("Copies"), QStringLiteral("i16:1")).split(QLatin1Char('\n')) +
-        property.arg(QStringLiteral("Collate"), QStringLiteral("bool:true"))
-            .split(QLatin1Char('\n')) +
-        property.arg(QStringLiteral("Name"), QStringLiteral("text:Beta")).split(QLatin1Char('\n')) +
-        QStringList{QStringLiteral("call loadComponentFromURL.setPrinter(objects[object])"),
-                    QStringLiteral("call loadComponentFromURL.getPrinter()")} +
-        property.arg(QStringLiteral("Asynchron"), QStringLiteral("bool:false"))
-            .split(QLatin1Char('\n')) +
-        QStringList{QStringLiteral("call createInstance.executeDispatch(object, text:.uno:Print, "
-                                   "text:, i16:0, objects[object,object,object])"),
-                    QStringLiteral("call loadComponentFromURL.Close(bool:true)")};
-    QCOMPARE(Trace(m_automation.calls), expected);
+// One collated copy, and the print request returns only once the job is with the print system:
+// the document is closed right after it, and a close that came first could drop the job.
+void OfficeCallsTest::printRequestIsOneCollatedCopyOutBeforeItReturns()
+{
+    OfficeCalls writer(m_automation, m_report);
+    QVERIFY(writer.Print(m_automation.NewObject(QStringLiteral("helper")),
+                         m_automation.NewObject(QStringLiteral("document")),
+                         m_automation.NewObject(QStringLiteral("frame")),
+                         {writer.MakeCopies(), writer.MakeCollate()}, QStringLiteral("Beta")));
+    const QList<RecordedCall> requests = CallsOf(QStringLiteral("executeDispatch"));
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().arguments.at(1).ToText(), QStringLiteral(".uno:Print"));
+    QCOMPARE(Properties(requests.first().arguments.at(4).ToObjects()),
+             QStringList({QStringLiteral("Asynchron=bool:false"),
+                          QStringLiteral("Collate=bool:true"), QStringLiteral("Copies=i16:1")}));
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "fakes/FakeSleeper.h"
 #include "fakes/FakeWindowCursor.h"
 #include "fakes/RecordingAutomation.h"
+#include "platform/Failure.h"
 #include "printing/PrintRun.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"

@@ -2,6 +2,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakePrinters.h"
 #include "fakes/FakeSettingsStore.h"
+#include "platform/Failure.h"
 #include "printing/PrinterList.h"
 #include "printing/UserDefaultPrinter.h"
 #include "shell/ApplicationTitle.h"
