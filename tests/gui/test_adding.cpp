@@ -53,11 +53,7 @@ private Q_SLOTS:
     void cancelledPrompts();
     void hourglassDuringScanBlocksOnlyEditing();
 
-    void drops_data();
-    void drops();
-    void droppedHiddenFolderIsOneRow();
-    void dropsOverHeaderAndScrollBars();
-    void textIsRefusedWhileDragging();
+    void dropsReachTheRuleFromEveryPartOfTheList();
     void namesThatAreNotTextAreReported();
 
 private:
@@ -408,101 +404,34 @@ bool AddingTest::Drop(QMimeData* data, QWidget* over)
     return accepted;
 }
 
-void AddingTest::drops_data()
-{
-    QTest::addColumn<QStringList>("dropped");
-    QTest::addColumn<QStringList>("added");
-    const QStringList subTree{QStringLiteral("sub/s.ods"), QStringLiteral("sub/deeper/d.ods")};
-    QTest::newRow("three files, any type, as dropped")
-        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("~t.ods"),
-                       QStringLiteral(".h.ods")}
-        << QStringList{QStringLiteral("notes.txt"), QStringLiteral("~t.ods"),
-                       QStringLiteral(".h.ods")};
-    QTest::newRow("a folder: every file but ~ and hidden")
-        << QStringList{QStringLiteral("sub")} << subTree;
-    QTest::newRow("two folders, each file once")
-        << QStringList{QStringLiteral("sub2"), QStringLiteral("sub")}
-        << QStringList{QStringLiteral("sub2/t.ods")} + subTree;
-    QTest::newRow("a folder and a file in drop order")
-        << QStringList{QStringLiteral("sub2"), QStringLiteral("x.ods")}
-        << QStringList{QStringLiteral("sub2/t.ods"), QStringLiteral("x.ods")};
-    QTest::newRow("an empty folder") << QStringList{QStringLiteral("empty")} << QStringList();
-}
-
-void AddingTest::drops()
-{
-    QFETCH(QStringList, dropped);
-    QFETCH(QStringList, added);
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& name : dropped)
-        urls << QUrl::fromLocalFile(T(name));
-    data->setUrls(urls);
-    QVERIFY(Drop(data));
-    QStringList expected;
-    for (const QString& name : added)
-        expected << T(name);
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()), expected);
-    QVERIFY(m_fixture->dialogs.messages.isEmpty());
-
-    // The root goes in as a row of its own, as it was dropped.
-    auto* root = new QMimeData;
-    root->setUrls({QUrl::fromLocalFile(QStringLiteral("/"))});
-    QVERIFY(Drop(root));
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()).last(), QStringLiteral("/"));
-}
-
-// The listing that tells a dropped item is a folder does not show hidden ones: a hidden folder
-// goes in as one row, its own path, and is not scanned; the folder scan itself does go into
-// hidden folders below a visible one.
-void AddingTest::droppedHiddenFolderIsOneRow()
-{
-    QTemporaryDir tree;
-    for (const char* name : {".stash/in.ods", "shown/.inner/deep.ods"}) {
-        const QString path = tree.filePath(QString::fromLatin1(name));
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(tree.filePath(QStringLiteral(".stash"))),
-                   QUrl::fromLocalFile(tree.filePath(QStringLiteral("shown")))});
-    QVERIFY(Drop(data));
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()),
-             QStringList({tree.filePath(QStringLiteral(".stash")),
-                          tree.filePath(QStringLiteral("shown/.inner/deep.ods"))}));
-}
-
-// The column header and the scroll bars are part of the list: files dropped there are added
-// as over the rows, and text is refused there as well.
-void AddingTest::dropsOverHeaderAndScrollBars()
+// The wiring: over the rows, the column header and the scroll bars (all parts of the list), a
+// drag of local files is taken and handed to the drop rule once the drop is over; text and web
+// addresses are refused. The rule itself is tested without a window.
+void AddingTest::dropsReachTheRuleFromEveryPartOfTheList()
 {
     auto* list = m_fixture->Control<QTreeWidget>("ListView1");
     for (int i = 1; i <= 40; ++i)
         m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/%1.ods").arg(i));
     QTRY_VERIFY(list->verticalScrollBar()->isVisible());
-    const QList<QWidget*> parts{list->header(), list->verticalScrollBar()};
+    const QList<QWidget*> parts{list->viewport(), list->header(), list->verticalScrollBar()};
     for (QWidget* part : parts) {
+        const qsizetype before = EntryTexts(m_fixture->form->JobList()).size();
         auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(T(QStringLiteral("x.ods")))});
+        data->setUrls({QUrl::fromLocalFile(T(QStringLiteral("sub"))),
+                       QUrl::fromLocalFile(T(QStringLiteral("x.ods")))});
         QVERIFY(Drop(data, part));
-        QCOMPARE(EntryTexts(m_fixture->form->JobList()).last(), T(QStringLiteral("x.ods")));
+        QCOMPARE(EntryTexts(m_fixture->form->JobList()).mid(before),
+                 QStringList({T(QStringLiteral("sub/s.ods")), T(QStringLiteral("sub/deeper/d.ods")),
+                              T(QStringLiteral("x.ods"))}));
         auto* text = new QMimeData;
         text->setText(QStringLiteral("/some/path.ods"));
         QVERIFY(!Drop(text, part));
+        auto* web = new QMimeData;
+        web->setUrls({QUrl(QStringLiteral("https://example.org/a.ods"))});
+        QVERIFY(!Drop(web, part));
     }
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()).size(), 42);
-}
-
-void AddingTest::textIsRefusedWhileDragging()
-{
-    auto* text = new QMimeData;
-    text->setText(QStringLiteral("/some/path.ods"));
-    QVERIFY(!Drop(text));
-    auto* web = new QMimeData;
-    web->setUrls({QUrl(QStringLiteral("https://example.org/a.ods"))});
-    QVERIFY(!Drop(web));
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList());
+    QCOMPARE(EntryTexts(m_fixture->form->JobList()).size(), 40 + 3 * 3);
+    QCOMPARE(m_fixture->Boxes(), QStringList());
 }
 
 // Names whose bytes are not valid UTF-8 cannot be named to the office by any path the program
