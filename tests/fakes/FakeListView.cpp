@@ -16,6 +16,7 @@ void Check(qint64 position, qint64 last)
 
 void FakeListView::AppendEntry(const QString& text) noexcept
 {
+    Keys();
     entries << text;
     m_keys << m_nextKey++;
 }
@@ -23,6 +24,7 @@ void FakeListView::AppendEntry(const QString& text) noexcept
 void FakeListView::InsertEntry(qint32 position, const QString& text)
 {
     Check(position, entries.size() + 1);
+    Keys();
     entries.insert(position - 1, text);
     m_keys.insert(position - 1, m_nextKey++);
 }
@@ -30,6 +32,7 @@ void FakeListView::InsertEntry(qint32 position, const QString& text)
 void FakeListView::RemoveEntry(qint32 position)
 {
     Check(position, entries.size());
+    Keys();
     entries.removeAt(position - 1);
     m_keys.removeAt(position - 1);
     if (selected == position)
@@ -90,8 +93,10 @@ std::optional<qint32> FakeListView::PositionOf(EntryKey key) const noexcept
 
 const QList<EntryKey>& FakeListView::Keys() const
 {
+    // Entries the test added or took away directly: a key each, none for those gone.
     while (m_keys.size() < entries.size())
         m_keys << m_nextKey++;
+    m_keys.resize(entries.size());
     return m_keys;
 }
 

@@ -42,7 +42,7 @@ public:
     bool refuseClear = false;
 
 private:
-    // Tests may fill entries directly; those get keys on first use.
+    // Tests may fill entries directly; the keys follow on first use, and before each change.
     const QList<EntryKey>& Keys() const;
 
     mutable QList<EntryKey> m_keys;
