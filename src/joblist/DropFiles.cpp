@@ -43,8 +43,7 @@ bool DropFiles::FolderTest(const QString& item) const
     // A folder that a listing of its parent shows; the root has no parent to show it, and
     // a hidden folder is not shown by the listing either: each goes into the list as a row of
     // its own.
-    const bool root = !item.isEmpty() && item.count(QLatin1Char('/')) == item.size();
-    if (root)
+    if (IsRootPath(item))
         return false;
     const auto attributes = m_services.fileSystem.Attributes(item);
     return attributes && (*attributes & FileAttribute::Directory) &&

@@ -18,15 +18,6 @@ namespace {
 constexpr QChar Separator = QLatin1Char('/');
 constexpr quint32 HiddenArchive = FileAttribute::Hidden | FileAttribute::Archive;
 
-bool IsRoot(const QString& folder)
-{
-    for (QChar c : folder) {
-        if (c != Separator)
-            return false;
-    }
-    return !folder.isEmpty();
-}
-
 } // namespace
 
 FolderScan::FolderScan(const FileSystem& fileSystem, EventPump& events, ErrorReport& report)
@@ -121,7 +112,7 @@ bool FolderScan::ExcludedByAttributes(const QString& folder,
 {
     // A hidden system folder, link or not; the root is always looked into. Nothing here ever
     // carries the system bit, so this holds for no folder, as the rule means it to.
-    if (IsRoot(folder))
+    if (IsRootPath(folder))
         return false;
     constexpr quint32 HiddenSystemFolder =
         FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
@@ -185,12 +176,9 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
     if (!Yield())
         return false;
     if (beforeListing) {
-        // The level's first folder: what fails on the way to its listing is reported. Read
-        // afresh, for the folder may have gone while the window had its turn. A test that
-        // failed takes its branch: the folder is not listed.
-        std::optional<quint32> attributes;
-        if (!beforeListing->Run(116, [&] { attributes = m_fileSystem.Attributes(d); }))
-            return true;
+        // The level's first folder: read afresh, for it may have gone while the window had its
+        // turn, and reported when it has.
+        const std::optional<quint32> attributes = m_fileSystem.Attributes(d);
         m_scanAttributes.insert(d, attributes);
         if (!attributes) {
             beforeListing->Report(

@@ -203,15 +203,12 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     ObjectRef serviceManager, desktop, document, dispatchHelper, controller, frame;
 
     trap.Run(112, [&] { path = s.list.EntryText(i); });
-    qint32 now = 0;
-    if (trap.Run(114, [&] { now = s.list.EntryCount(); })) {
-        // The list emptied meanwhile: the share of the run done is a division by zero.
-        if (now == 0)
-            trap.Report(114,
-                        Failure(FailureCode::DivisionByZero, QStringLiteral("Division by zero")));
-        else
-            trap.Run(114, [&] { s.bar.SetValue(std::floor(double(i) / double(now) * 100.0)); });
-    }
+    // The list emptied meanwhile: the share of the run done is a division by zero.
+    const qint32 now = s.list.EntryCount();
+    if (now == 0)
+        trap.Report(114, Failure(FailureCode::DivisionByZero, QStringLiteral("Division by zero")));
+    else
+        trap.Run(114, [&] { s.bar.SetValue(std::floor(double(i) / double(now) * 100.0)); });
     trap.Run(116, [&] { s.bar.SetCaption(QStringLiteral("Processing: ") + FileNameOf(path)); });
     trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
     if (s.events.ProgramEnding())
@@ -227,8 +224,7 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     // is no failure of the file, and no further step runs. Otherwise a step's failure is
     // reported as what it means for the file.
     const auto ending = [&] { return s.events.ProgramEnding(); };
-    const auto asItIs = [](const Failure& failure) { return failure; };
-    const auto step = [&](qint32 number, const auto& body, const auto& meaning) {
+    const auto explainedStep = [&](qint32 number, const auto& body, const auto& meaning) {
         if (ending())
             return;
         std::optional<Failure> failed;
@@ -243,14 +239,15 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
         if (failed)
             trap.Report(number, *failed);
     };
-    step(
-        120, [&] { serviceManager = office.CreateServiceManager(); }, asItIs);
-    step(
-        122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); }, asItIs);
+    const auto step = [&](qint32 number, const auto& body) {
+        explainedStep(number, body, [](const Failure& failure) { return failure; });
+    };
+    step(120, [&] { serviceManager = office.CreateServiceManager(); });
+    step(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
     // A file the office cannot open is named once, here, with the office's reason where it gives
     // one; nothing else is done with it.
     bool loadReturned = false;
-    step(
+    explainedStep(
         124,
         [&] {
             document = office.LoadHidden(desktop, path);
@@ -265,19 +262,14 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
         trap.Report(124, CouldNotOpen(path, QString()));
     if (!document)
         return !ending();
-    step(
-        126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); }, asItIs);
-    step(
-        128, [&] { controller = OfficeCalls::GetController(document); }, asItIs);
-    step(
-        130, [&] { frame = OfficeCalls::GetFrame(document); }, asItIs);
-    step(
-        132, [&] { run.printArgs[0] = office.MakeCopies(); }, asItIs);
-    step(
-        134, [&] { run.printArgs[1] = office.MakeCollate(); }, asItIs);
+    step(126, [&] { dispatchHelper = OfficeCalls::CreateDispatchHelper(serviceManager); });
+    step(128, [&] { controller = OfficeCalls::GetController(document); });
+    step(130, [&] { frame = OfficeCalls::GetFrame(document); });
+    step(132, [&] { run.printArgs[0] = office.MakeCopies(); });
+    step(134, [&] { run.printArgs[1] = office.MakeCollate(); });
     bool requested = false;
     bool officeEnded = false;
-    step(
+    explainedStep(
         136,
         [&] {
             try {
@@ -298,10 +290,8 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     // The office was ended with the document in it: there is nothing left to close.
     if (officeEnded || ending())
         return !ending();
-    step(
-        138, [&] { s.sleeper.Sleep(FixedWaitMs); }, asItIs);
-    step(
-        140, [&] { OfficeCalls::Close(document); }, asItIs);
+    step(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
+    step(140, [&] { OfficeCalls::Close(document); });
     document.reset();
     // The office's print request answers nothing; the print system tells whether the file
     // reached the printer. Reported as part of the request.

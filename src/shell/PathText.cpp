@@ -36,6 +36,15 @@ QString CollapseDoubledSeparators(const QString& path)
     return Separator + CollapsePairs(path.mid(first));
 }
 
+bool IsRootPath(const QString& path)
+{
+    for (QChar c : path) {
+        if (c != Separator)
+            return false;
+    }
+    return !path.isEmpty();
+}
+
 QString AsFolder(const QString& path)
 {
     return path.endsWith(Separator) ? path : path + Separator;

@@ -12,6 +12,9 @@ QString FileNameOf(const QString& path);
 // separators keeps exactly one there (no network form here).
 QString CollapseDoubledSeparators(const QString& path);
 
+// The root, however many separators name it.
+bool IsRootPath(const QString& path);
+
 // The folder as the scan writes folders: ending with a separator.
 QString AsFolder(const QString& path);
 
