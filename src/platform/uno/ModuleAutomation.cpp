@@ -1,6 +1,6 @@
 #include "ModuleAutomation.h"
 
-#include "ThreadedObject.h"
+#include "platform/automation/ThreadedObject.h"
 #include "platform/Failure.h"
 
 namespace dravenholt {

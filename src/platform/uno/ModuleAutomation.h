@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ModuleInterface.h"
-#include "OfficeThread.h"
+#include "platform/automation/OfficeThread.h"
 #include "UnoOptions.h"
 #include "platform/automation/Automation.h"
 

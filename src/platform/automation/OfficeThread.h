@@ -10,7 +10,7 @@
 
 namespace dravenholt {
 
-// Every call into the office module runs on this one thread, while the calling thread waits
+// Every call into the office adapter runs on this one thread, while the calling thread waits
 // with the window still taking its close and the program its termination signal (user input
 // waits). A call that does not end by its deadline, or is still waiting when the program ends,
 // is ended by ending the office: the office's connection then fails the call at once.
