@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/cups/CupsPrinters.h"
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/com/ComOfficeAutomation.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
@@ -11,18 +10,17 @@
 #include "platform/state/CopySlot.h"
 #include "platform/state/StateFileJournal.h"
 #include "platform/state/StateFolderRunRecords.h"
-#include "platform/uno/ModuleAutomation.h"
+#include "platform/win32/QuitOnTermination.h"
+#include "platform/win32/WindowsFileSystem.h"
+#include "platform/winspool/WinspoolPrinters.h"
 #include "window/MainWindow.h"
-
-#include <QTemporaryDir>
-
-#include <optional>
 
 namespace dravenholt {
 
-// Every real adapter the program runs with, for the window in the given program folder. Each
-// running copy of the program holds a slot of its own, and with it its own office and its own
-// record of the default printer it switched.
+// Every real adapter the program runs with on Windows, for the window in the given program
+// folder: the registry for settings, Win32 for files, winspool for printers, the office over
+// OLE Automation. Each running copy holds a slot of its own and with it its own record of the
+// default printer it switched.
 class RealServices final {
 public:
     explicit RealServices(const QString& programFolder);
@@ -30,28 +28,23 @@ public:
     // The services for the window; dialogs may be replaced, as a tool that answers them does.
     MainWindowServices ForWindow(Dialogs* dialogs = nullptr);
 
-    CupsPrinters& Printers() { return m_printers; }
+    WinspoolPrinters& Printers() { return m_printers; }
     QtDialogs& RealDialogs() { return m_dialogs; }
 
 private:
     QString m_programFolder;
     QtSettingsStore m_settings;
     QtDialogs m_dialogs;
-    PosixFileSystem m_fileSystem;
+    WindowsFileSystem m_fileSystem;
     QtDesktop m_desktop;
     QtEventPump m_events;
     QtSleeper m_sleeper;
-    CupsPrinters m_printers;
+    WinspoolPrinters m_printers;
     QtPointerPosition m_pointer;
     CopySlot m_slot;
     StateFileJournal m_journal;
     StateFolderRunRecords m_records;
-    // The office's profile when no slot is held: it goes with the program, instead of a new
-    // one left in the cache folder at every start.
-    std::optional<QTemporaryDir> m_scratchProfile;
-    ModuleAutomation m_automation;
-
-    UnoOptions OfficeOptions();
+    ComOfficeAutomation m_automation;
 };
 
 } // namespace dravenholt
