@@ -50,10 +50,10 @@ QString SystemMessage(DWORD error)
     return message;
 }
 
-// A file's last write time as the system takes it.
-FILETIME FileTimeOf(const QDateTime& moment)
+// A file time half a millisecond past the moment, in the system's 100 ns steps from 1601.
+FILETIME HalfAMillisecondPast(const QDateTime& moment)
 {
-    const qint64 steps = moment.toMSecsSinceEpoch() * 10000 + 116444736000000000LL;
+    const qint64 steps = moment.toMSecsSinceEpoch() * 10000 + 5000 + 116444736000000000LL;
     return {DWORD(steps & 0xFFFFFFFF), DWORD(steps >> 32)};
 }
 
@@ -186,7 +186,7 @@ void WindowsFileSystemTest::lastModified_data()
                           << QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789), Qt::UTC);
     QTest::newRow("folder") << QStringLiteral("zebra")
                             << QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59, 1), Qt::UTC);
-    // Whole milliseconds, rounded down on both sides of 1970.
+    // Rounded down to the millisecond, on both sides of 1970.
     QTest::newRow("before 1970") << QStringLiteral("cherry.ods")
                                  << QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40, 5), Qt::UTC);
 }
@@ -200,7 +200,7 @@ void WindowsFileSystemTest::lastModified()
         ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     QVERIFY2(file != INVALID_HANDLE_VALUE, qPrintable(SystemMessage(::GetLastError())));
-    const FILETIME written = FileTimeOf(moment);
+    const FILETIME written = HalfAMillisecondPast(moment);
     const bool set = ::SetFileTime(file, nullptr, nullptr, &written);
     ::CloseHandle(file);
     QVERIFY2(set, qPrintable(SystemMessage(::GetLastError())));
