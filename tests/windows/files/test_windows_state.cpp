@@ -73,6 +73,7 @@ class WindowsStateTest final : public QObject {
 private Q_SLOTS:
     void init();
     void slotsInOneProcess();
+    void noSlotWhereNoFolderCanBe();
     void slotOfAKilledCopyComesFree();
     void journalTellsRunningFromEndedCopies();
     void runRecordIsNamedByTheProcess();
@@ -109,6 +110,17 @@ void WindowsStateTest::slotsInOneProcess()
     QVERIFY(CopySlot::IsHeld(state, 2));
     CopySlot third(state);
     QCOMPARE(third.Number(), 1);
+}
+
+// Below a plain file no lock file can be made: no number, and the process id keys the copy.
+void WindowsStateTest::noSlotWhereNoFolderCanBe()
+{
+    const QString file = m_state->filePath(QStringLiteral("Dravenholt"));
+    Write(file, "not a folder");
+    CopySlot slot(file + QStringLiteral("/deeper"));
+    QCOMPARE(slot.Number(), 0);
+    QCOMPARE(slot.Key(), QStringLiteral("pid%1").arg(QCoreApplication::applicationPid()));
+    QVERIFY(!CopySlot::IsHeld(file + QStringLiteral("/deeper"), 1));
 }
 
 // Another process's slot is held while it runs, and comes free when it is killed: the system
