@@ -142,9 +142,11 @@ QList<DirectoryEntry> WindowsFileSystem::ListFolder(const QString& folder,
         if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         // A drive root has no "." and "..": an empty one matches nothing.
-        const auto attributes = Attributes(folder);
-        if (error == ERROR_FILE_NOT_FOUND && attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return {};
+        if (error == ERROR_FILE_NOT_FOUND) {
+            const auto attributes = Attributes(folder);
+            if (attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return {};
+        }
         throw Failure(FailureCode::PathNotFound, QStringLiteral("Path not found"));
     }
     const auto closeSearch = qScopeGuard([search] { ::FindClose(search); });
