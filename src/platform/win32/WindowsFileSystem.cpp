@@ -164,6 +164,7 @@ QList<DirectoryEntry> WindowsFileSystem::ListFolder(const QString& folder,
         DirectoryEntry entry;
         entry.name = QString::fromWCharArray(raw);
         const DWORD attributes = found.dwFileAttributes;
+        entry.hidden = (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         // The tag is only there for a reparse point.
         entry.isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(found.dwReserved0);
         if (entry.isLink) {
