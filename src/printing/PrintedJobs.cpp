@@ -38,8 +38,17 @@ void PrintedJobs::Begin(const QString& printer)
         m_printers.StopFollowing(m_following);
     // Followed first: a job made meanwhile is seen one way or the other.
     m_following = m_printers.FollowJobs(printer);
-    for (const PrintJob& job : m_printers.JobsAfter(printer, 0))
-        m_lastJob = std::max(m_lastJob, job.id);
+    m_unlisted.clear();
+    try {
+        for (const PrintJob& job : m_printers.JobsAfter(printer, 0))
+            m_lastJob = std::max(m_lastJob, job.id);
+    } catch (const Failure& failure) {
+        // A spooler that cannot list jobs still prints (wine's, for one): without the jobs
+        // before the run, no later listing could tell this run's jobs from older ones.
+        if (failure.code() != FailureCode::PrintServiceUnavailable)
+            throw;
+        m_unlisted = failure.description();
+    }
 }
 
 QList<PrintJob> PrintedJobs::NewJobs() const
@@ -65,6 +74,8 @@ QList<PrintJob> PrintedJobs::NewJobs() const
 
 PrintJob PrintedJobs::Confirm(const QString& path)
 {
+    if (!m_unlisted.isEmpty())
+        throw MayNotBePrinted(path, m_unlisted);
     QList<PrintJob> jobs;
     try {
         jobs = NewJobs();

@@ -21,7 +21,9 @@ public:
 
     // Where the run starts: the printer, and this user's last job on it so far; from here on
     // the printer's new jobs are followed, so they are known whatever job history the print
-    // system keeps. Throws Failure when the print system cannot say.
+    // system keeps. Throws Failure when the print system cannot say, unless it tells that it
+    // cannot list the printer's jobs (PrintServiceUnavailable) while it knows the printer: the
+    // files are printed then, and each is confirmed as one that may not have printed.
     void Begin(const QString& printer);
     // After a file was printed and closed: a new job for it must be on the printer and must not
     // have been cancelled or aborted. Throws the failure that tells the user which file did not
@@ -41,6 +43,7 @@ private:
     QString m_printer;
     int m_lastJob = 0;
     int m_following = 0;
+    QString m_unlisted; // why the printer's jobs could not be listed when the run began
 };
 
 } // namespace dravenholt

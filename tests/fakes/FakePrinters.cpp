@@ -46,6 +46,8 @@ QList<PrintJob> FakePrinters::JobsAfter(const QString& printer, int jobId) const
     ++jobQueries;
     if (unreachable)
         throw Failure(1282, QStringLiteral("The printing service (CUPS) cannot be reached"));
+    if (jobsUnlisted)
+        throw Failure(1282, QStringLiteral("The print spooler failed to report the jobs"));
     if (!installed.contains(printer))
         throw Failure(1030, QStringLiteral("The printer or class does not exist."));
     QList<PrintJob> after;

@@ -41,6 +41,7 @@ public:
     mutable int jobQueries = 0;
     std::function<void(const QString&)> onSetDefault;
     bool unreachable = false;
+    bool jobsUnlisted = false; // lists printers, but never their jobs
     bool keepsHistory = true; // finished jobs stay listed
     bool canFollow = true;
     QMap<int, std::pair<QString, int>> followings; // printer, last job id when it began

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void confirmedWhateverHistoryIsKept_data();
     void confirmedWhateverHistoryIsKept();
     void printSystemGoneAfterHandOverMayNotHavePrinted();
+    void spoolerThatCannotListJobsStillPrints();
     void eachRunIsRecorded();
     void printerTheOfficeDoesNotKnowPrintsNothing();
     void defaultComesBackAsTheUserHadIt_data();
@@ -488,6 +489,24 @@ void PrintRunTest::printSystemGoneAfterHandOverMayNotHavePrinted()
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
              QStringLiteral("The file may not have been printed: /data/file 1.ods (The printing "
                             "service (CUPS) cannot be reached)"));
+}
+
+// A spooler that lists the printers but never their jobs (wine's): every file is still printed
+// on the chosen printer, with the default switched for the run, and each is reported as one
+// whose print could not be confirmed, never as printed or as not printed.
+void PrintRunTest::spoolerThatCannotListJobsStillPrints()
+{
+    m_printers->jobsUnlisted = true;
+    Fill(2);
+    m_run->StartPrinting();
+    QCOMPARE(Loads().size(), 2);
+    QCOMPARE(DispatchFrames(), QList<bool>({true, true}));
+    QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
+    QCOMPARE(ReportedLines(),
+             QStringList({QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")}));
+    QCOMPARE(m_dialogs.messages.at(1).text.section(QStringLiteral("\r\n"), 0, 0),
+             QStringLiteral("The file may not have been printed: /data/file 2.ods (The print "
+                            "spooler failed to report the jobs)"));
 }
 
 // After the run its record names each file with what became of it: printed, waiting in a
