@@ -58,7 +58,7 @@ QString SystemMessage(DWORD error)
     case ERROR_SUCCESS:
         throw Failure(
             FailureCode::PrintServiceUnavailable,
-            QStringLiteral("The print spooler did not tell %1 and gave no reason").arg(asked));
+            QStringLiteral("The print spooler failed to report %1 and gave no reason").arg(asked));
     case RPC_S_SERVER_UNAVAILABLE:
     case RPC_S_SERVER_TOO_BUSY:
     case RPC_S_CALL_FAILED:
@@ -134,23 +134,6 @@ PrinterState StateOf(const OpenedPrinter& printer, const QString& name)
         ThrowSystemFailure(ERROR_SUCCESS, asked);
     const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
     return {info->Status, info->Attributes};
-}
-
-PrintJob::State JobState(DWORD status)
-{
-    // A job that printed stays printed while the spooler deletes it.
-    if (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE | JobStatusRetained))
-        return PrintJob::State::Completed;
-    if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED))
-        return PrintJob::State::Cancelled;
-    if (status & (JOB_STATUS_ERROR | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
-                  JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))
-        return PrintJob::State::Stopped;
-    if (status & JOB_STATUS_PAUSED)
-        return PrintJob::State::Held;
-    if (status & (JOB_STATUS_PRINTING | JOB_STATUS_SPOOLING | JobStatusRenderingLocally))
-        return PrintJob::State::Processing;
-    return PrintJob::State::Pending;
 }
 
 bool Finished(const PrintJob& job)
@@ -233,6 +216,54 @@ QString NotifiedText(const PRINTER_NOTIFY_INFO_DATA& data)
 }
 
 } // namespace
+
+PrintJob::State WinspoolPrinters::JobState(quint32 status)
+{
+    // A job that printed stays printed while the spooler deletes it.
+    if (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE | JobStatusRetained))
+        return PrintJob::State::Completed;
+    if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED))
+        return PrintJob::State::Cancelled;
+    if (status & (JOB_STATUS_ERROR | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
+                  JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))
+        return PrintJob::State::Stopped;
+    if (status & JOB_STATUS_PAUSED)
+        return PrintJob::State::Held;
+    if (status & (JOB_STATUS_PRINTING | JOB_STATUS_SPOOLING | JobStatusRenderingLocally))
+        return PrintJob::State::Processing;
+    return PrintJob::State::Pending;
+}
+
+QString WinspoolPrinters::RefusalText(const QString& printer, quint32 status, quint32 attributes)
+{
+    static const std::pair<quint32, const char*> statusTexts[] = {
+        {PRINTER_STATUS_PAUSED, "paused"},
+        {PRINTER_STATUS_ERROR, "in error"},
+        {PRINTER_STATUS_PENDING_DELETION, "being deleted"},
+        {PRINTER_STATUS_PAPER_JAM, "paper jam"},
+        {PRINTER_STATUS_PAPER_OUT, "out of paper"},
+        {PRINTER_STATUS_PAPER_PROBLEM, "paper problem"},
+        {PRINTER_STATUS_OFFLINE, "offline"},
+        {PRINTER_STATUS_OUTPUT_BIN_FULL, "output bin full"},
+        {PRINTER_STATUS_NOT_AVAILABLE, "not available"},
+        {PRINTER_STATUS_NO_TONER, "out of toner"},
+        {PRINTER_STATUS_USER_INTERVENTION, "needs the user's attention"},
+        {PRINTER_STATUS_OUT_OF_MEMORY, "out of memory"},
+        {PRINTER_STATUS_DOOR_OPEN, "door open"},
+        {PRINTER_STATUS_SERVER_UNKNOWN, "its server is unknown"},
+    };
+    QStringList why;
+    for (const auto& [bit, text] : statusTexts) {
+        if (status & bit)
+            why << QString::fromLatin1(text);
+    }
+    if (attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE)
+        why << QStringLiteral("set to be used offline");
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("the printer %1 does not accept jobs (%2)")
+        .arg(printer, why.join(QStringLiteral(", ")));
+}
 
 WinspoolPrinters::~WinspoolPrinters()
 {
@@ -341,35 +372,9 @@ QList<PrintJob> WinspoolPrinters::JobsAfter(const QString& printer, int jobId) c
 
 QString WinspoolPrinters::Refusal(const QString& printer) const
 {
-    static const std::pair<DWORD, const char*> statusTexts[] = {
-        {PRINTER_STATUS_PAUSED, "paused"},
-        {PRINTER_STATUS_ERROR, "in error"},
-        {PRINTER_STATUS_PENDING_DELETION, "being deleted"},
-        {PRINTER_STATUS_PAPER_JAM, "paper jam"},
-        {PRINTER_STATUS_PAPER_OUT, "out of paper"},
-        {PRINTER_STATUS_PAPER_PROBLEM, "paper problem"},
-        {PRINTER_STATUS_OFFLINE, "offline"},
-        {PRINTER_STATUS_OUTPUT_BIN_FULL, "output bin full"},
-        {PRINTER_STATUS_NOT_AVAILABLE, "not available"},
-        {PRINTER_STATUS_NO_TONER, "out of toner"},
-        {PRINTER_STATUS_USER_INTERVENTION, "needs the user's attention"},
-        {PRINTER_STATUS_OUT_OF_MEMORY, "out of memory"},
-        {PRINTER_STATUS_DOOR_OPEN, "door open"},
-        {PRINTER_STATUS_SERVER_UNKNOWN, "its server is unknown"},
-    };
     const OpenedPrinter opened(printer);
     const PrinterState state = StateOf(opened, printer);
-    QStringList why;
-    for (const auto& [bit, text] : statusTexts) {
-        if (state.status & bit)
-            why << QString::fromLatin1(text);
-    }
-    if (state.attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE)
-        why << QStringLiteral("set to be used offline");
-    if (why.isEmpty())
-        return {};
-    return QStringLiteral("the printer %1 does not accept jobs (%2)")
-        .arg(printer, why.join(QStringLiteral(", ")));
+    return RefusalText(printer, state.status, state.attributes);
 }
 
 int WinspoolPrinters::FollowJobs(const QString& printer) noexcept

@@ -30,6 +30,12 @@ public:
     QList<PrintJob> FollowedJobs(int following) override;
     void StopFollowing(int following) noexcept override;
 
+    // A job's status bits (JOB_STATUS_*) as the program's state.
+    static PrintJob::State JobState(quint32 status);
+    // Why a printer in this state (PRINTER_STATUS_* and PRINTER_ATTRIBUTE_* bits) takes no jobs,
+    // or empty when it takes them.
+    static QString RefusalText(const QString& printer, quint32 status, quint32 attributes);
+
 private:
     struct Following {
         void* printer = nullptr; // the printer's handle
