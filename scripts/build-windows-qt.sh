@@ -21,8 +21,9 @@ options=(
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_opengl_widgets=OFF
     -DFEATURE_testlib_selfcover=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_vulkan=OFF
-    # the system's font engine and the one platform plugin that draws the windows
-    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF
+    # the system's font engine (GDI, Qt's default there) and the one platform plugin that draws
+    # the windows; the DirectWrite font database of 6.4.2 is built only with the Direct2D plugin
+    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_directwrite3=OFF
     # widgets, dialogs and text formats the program never shows (its file and input dialogs,
     # message boxes, list, combo and progress bar need none of them)
     -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
@@ -32,7 +33,7 @@ options=(
     -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF -DFEATURE_undogroup=OFF
     -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
     -DFEATURE_movie=OFF -DFEATURE_pdf=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
-    -DFEATURE_whatsthis=OFF -DFEATURE_mainwindow=OFF -DFEATURE_statusbar=OFF
+    -DFEATURE_whatsthis=OFF -DFEATURE_statusbar=OFF
     -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF
     # drags carry XPM cursors
     -DFEATURE_imageformat_xpm=ON -DFEATURE_draganddrop=ON

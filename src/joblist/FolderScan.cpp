@@ -58,8 +58,13 @@ bool FolderScan::HasUnsafeCharacters(const QString& name)
 
 ScanResult FolderScan::MatchingFiles(const QString& folder, const QString& pattern)
 {
+    return MatchingEntries(folder, pattern).files;
+}
+
+FolderScan::MatchedFiles FolderScan::MatchingEntries(const QString& folder, const QString& pattern)
+{
     const QString base = AsFolder(folder);
-    ScanResult found;
+    MatchedFiles found;
     QList<DirectoryEntry> entries;
     try {
         entries = m_fileSystem.ListFolder(base, ListedEntries::Files);
@@ -72,7 +77,12 @@ ScanResult FolderScan::MatchingFiles(const QString& folder, const QString& patte
     for (const DirectoryEntry& entry : std::as_const(entries)) {
         if (!entry.isFile || !MatchesFolded(entry.name, folded))
             continue;
-        (entry.textName ? found.paths : found.unnamable).append(base + entry.name);
+        if (!entry.textName) {
+            found.files.unnamable.append(base + entry.name);
+            continue;
+        }
+        found.files.paths.append(base + entry.name);
+        found.mayBeHidden.append(entry.hidden);
     }
     return found;
 }
@@ -81,14 +91,14 @@ ScanResult FolderScan::FilesToAdd(const QStringList& folders, const QString& pat
 {
     ScanResult found;
     for (const QString& folder : folders) {
-        ScanResult files = MatchingFiles(folder, pattern);
-        found.unnamable += files.unnamable;
-        for (const QString& path : std::as_const(files.paths)) {
-            const QString name = FileNameOf(path);
-            if (name.startsWith(QLatin1Char('~')))
+        MatchedFiles matched = MatchingEntries(folder, pattern);
+        found.unnamable += matched.files.unnamable;
+        for (qsizetype i = 0; i < matched.files.paths.size(); ++i) {
+            const QString& path = matched.files.paths.at(i);
+            if (FileNameOf(path).startsWith(QLatin1Char('~')))
                 continue;
-            // Only a hidden name can be exactly hidden and archive.
-            if (name.startsWith(QLatin1Char('.')) && m_fileSystem.Attributes(path) == HiddenArchive)
+            // Only a file the listing saw as hidden can be exactly hidden and archive.
+            if (matched.mayBeHidden.at(i) && m_fileSystem.Attributes(path) == HiddenArchive)
                 continue;
             found.paths.append(CollapseDoubledSeparators(path));
         }

@@ -48,6 +48,12 @@ public:
     static bool HasUnsafeCharacters(const QString& name);
 
 private:
+    // The matching files with, for each path, whether the listing saw it hidden.
+    struct MatchedFiles {
+        ScanResult files;
+        QList<bool> mayBeHidden;
+    };
+    MatchedFiles MatchingEntries(const QString& folder, const QString& pattern);
     bool Yield();
     bool ExcludedFolder(const QString& folder) const;
     bool ExcludedByAttributes(const QString& folder, std::optional<quint32> attributes) const;

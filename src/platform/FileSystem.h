@@ -25,6 +25,9 @@ struct DirectoryEntry {
     bool isFolder = false; // the entry or, for a link, what it points to
     bool isFile = false;   // a regular file, or a link to one
     bool isLink = false;
+    // The entry may carry the hidden attribute (on Linux: its name starts with "."); only such
+    // an entry needs its attributes read to tell whether it is hidden.
+    bool hidden = false;
     // False for a name whose bytes are not valid text: no path can name the entry, and name
     // only shows it (see ShownName).
     bool textName = true;

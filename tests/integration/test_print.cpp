@@ -15,10 +15,10 @@
 #include "platform/ListView.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/cups/CupsPrinters.h"
-#include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/StateFileJournal.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/state/CopySlot.h"
+#include "platform/state/StateFileJournal.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "window/MainWindow.h"
 

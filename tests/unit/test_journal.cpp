@@ -1,7 +1,7 @@
 #include "fakes/FakePrinters.h"
-#include "platform/posix/CopySlot.h"
-#include "platform/posix/StateFileJournal.h"
-#include "platform/posix/StateFolderRunRecords.h"
+#include "platform/state/CopySlot.h"
+#include "platform/state/StateFileJournal.h"
+#include "platform/state/StateFolderRunRecords.h"
 #include "printing/DefaultPrinterSwitcher.h"
 
 #include <QDir>

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "platform/cups/CupsPrinters.h"
-#include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/QuitOnTermination.h"
-#include "platform/posix/StateFileJournal.h"
-#include "platform/posix/StateFolderRunRecords.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtPointerPosition.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtSleeper.h"
+#include "platform/state/CopySlot.h"
+#include "platform/state/StateFileJournal.h"
+#include "platform/state/StateFolderRunRecords.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "window/MainWindow.h"
 

@@ -156,6 +156,7 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
         const QByteArray bytes(raw);
         const bool ascii =
             std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+        entry.hidden = bytes.startsWith('.');
         entry.textName = ascii || IsTextName(bytes);
         entry.name = ascii            ? QString::fromLatin1(bytes)
                      : entry.textName ? QFile::decodeName(bytes)

@@ -7,8 +7,9 @@ namespace dravenholt {
 class CopySlot;
 
 // One small file per running copy in the user's state folder ($XDG_STATE_HOME/dravenholt, or
-// ~/.local/state/dravenholt), named after the copy's slot; a copy is running while it holds its
-// slot. The settings store is not used: it keeps the user's choices only.
+// ~/.local/state/dravenholt; %LOCALAPPDATA%\Dravenholt on Windows), named after the copy's slot;
+// a copy is running while it holds its slot. The settings store is not used: it keeps the user's
+// choices only.
 class StateFileJournal final : public DefaultPrinterJournal {
 public:
     explicit StateFileJournal(const CopySlot& slot);

@@ -2,12 +2,11 @@
 
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <unistd.h>
 
 namespace dravenholt {
 
@@ -23,7 +22,7 @@ void StateFolderRunRecords::Keep(const QStringList& lines)
     const QString name =
         QStringLiteral("run-%1-%2.txt")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
-            .arg(qint64(::getpid()));
+            .arg(QCoreApplication::applicationPid());
     QSaveFile out(m_folder + QLatin1Char('/') + name);
     if (!out.open(QIODevice::WriteOnly))
         throw FileFailure(out);

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace dravenholt {
+
+class FileLock;
 
 // A small number that this running copy of the program holds alone among the user's running
 // copies: the lowest one free, held as an exclusive lock on a file in the folder until the
@@ -27,7 +31,7 @@ public:
 private:
     QString m_folder;
     int m_number = 0;
-    int m_descriptor = -1;
+    std::unique_ptr<FileLock> m_lock;
 };
 
 } // namespace dravenholt

@@ -1,0 +1,45 @@
+#include "WindowsPath.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+namespace dravenholt {
+
+namespace {
+
+// The absolute form of a path, "." and ".." resolved, for the "\\?\" form takes every name
+// literally.
+std::optional<std::wstring> FullPath(const std::wstring& path)
+{
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return std::nullopt;
+    std::wstring full(needed, L'\0');
+    const DWORD written = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed)
+        return std::nullopt;
+    full.resize(written);
+    return full;
+}
+
+} // namespace
+
+std::optional<std::wstring> WindowsPath(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(u'\0')))
+        return std::nullopt;
+    const QString native = QDir::toNativeSeparators(path);
+    const bool prefixed = native.startsWith(QStringLiteral("\\\\?\\")) ||
+                          native.startsWith(QStringLiteral("\\\\.\\"));
+    if (native.size() < MAX_PATH || prefixed)
+        return native.toStdWString();
+    const std::optional<std::wstring> full = FullPath(native.toStdWString());
+    if (!full)
+        return native.toStdWString(); // the call reports the path as it is
+    if (full->starts_with(L"\\\\"))   // \\server\share\...
+        return L"\\\\?\\UNC\\" + full->substr(2);
+    return L"\\\\?\\" + *full;
+}
+
+} // namespace dravenholt

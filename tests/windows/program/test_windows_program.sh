@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# test_windows_program.sh WINE_RUN PROGRAM STAND_IN_DLL
+# dravenholt.exe under wine on a real X server, worked with the pointer and the keys (xdotool)
+# as a user does, in front of the private cupsd of with_private_cupsd.sh (queues Alpha, Beta and
+# Gamma) and the stand-in automation server registered as the office. It checks what a user of
+# the Windows program sees and what reaches Windows' services: the window and its title, the
+# printers of the print server in the combo, the choice kept in the registry, files and a folder
+# tree added through the choosers, the office calls of a run in order, the default printer
+# switched through winspool for the run and put back after it.
+set -euo pipefail
+wine_run=$1
+program=$2
+stand_in=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dravenholt-windows-program.XXXXXX")
+program_pid=
+finish() {
+    if [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid" 2>/dev/null || true
+    fi
+    WINEPREFIX=$DRAVENHOLT_WINE_PREFIX wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# A prefix of the test's own, made afresh: wine takes the print server's printers and its default
+# into it when the first process starts.
+export DRAVENHOLT_WINE_PREFIX=$work/wine-prefix
+lpadmin -d Beta
+wine() { "$wine_run" "$@"; }
+windows_path() { WINEPREFIX=$DRAVENHOLT_WINE_PREFIX winepath -w "$1" 2>/dev/null; }
+registry() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
+settings_key='HKCU\Software\VB and VBA Program Settings\Kestrivel\Dravenholt'
+device_key='HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows'
+
+wine cmd /c exit 0 # makes the prefix
+[[ $(registry "$device_key" Device) == Beta,* ]] ||
+    fail "wine did not take the print server's default Beta: Device is '$(registry "$device_key" Device)'"
+
+# The stand-in answers as the office: its class under the office's name.
+class_id='{C56D02D8-6805-4F04-B381-D3CC323A7B4F}'
+for root in HKCU HKLM; do
+    wine reg add "$root\\Software\\Classes\\com.sun.star.ServiceManager\\CLSID" /ve /d "$class_id" /f >/dev/null
+    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\InprocServer32" /ve /d "$(windows_path "$stand_in")" /f >/dev/null
+    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\InprocServer32" /v ThreadingModel /d Apartment /f >/dev/null
+done
+export DRAVENHOLT_STANDIN_LOG=$work/calls.log
+
+# The files: two picked in the chooser, a tree of two levels added as a folder.
+mkdir -p "$work/files" "$work/tree/level 2"
+for file in "files/First.ods" "files/Second #2.ods" "tree/Top.ods" "tree/level 2/Deep.ods" "tree/level 2/Other.txt"; do
+    printf 'stand-in sheet\n' >"$work/$file"
+done
+
+xdo() { xdotool "$@"; }
+window_named() {
+    local pattern=$1 seconds=$2 found
+    for ((tries = 0; tries < seconds * 10; tries++)); do
+        found=$(xdo search --onlyvisible --name "$pattern" 2>/dev/null | tail -n1 || true)
+        if [[ -n $found ]]; then
+            sleep 0.5 # let it take its place and its focus
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+geometry() { xdo getwindowgeometry --shell "$1"; }
+# Clicks at a point of the main window's client area, which wine draws below its own frame.
+click() {
+    local x y
+    eval "$(geometry "$main" | sed -n 's/^X=/x=/p; s/^Y=/y=/p')"
+    xdo mousemove $((x + frame_left + $1)) $((y + frame_top + $2)) click 1
+    sleep 0.5
+}
+point_at() {
+    local x y
+    eval "$(geometry "$1" | sed -n 's/^X=/x=/p; s/^Y=/y=/p')"
+    xdo mousemove $((x + 60)) $((y + 60))
+    sleep 0.3
+}
+
+"$wine_run" "$program" >"$work/program.out" 2>&1 &
+program_pid=$!
+main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s: $(cat "$work/program.out")"
+eval "$(geometry "$main" | sed -n 's/^WIDTH=/width=/p; s/^HEIGHT=/height=/p')"
+# Wine draws the frame itself without a window manager: the client area of 536 x 381 is what the
+# program sets, the frame adds the same border on three sides and the title bar on top.
+frame_left=$(((width - 536) / 2))
+frame_top=$((height - 381 - frame_left))
+((width >= 536 && height >= 381 && frame_left >= 0 && frame_left <= 8 && frame_top <= 40)) ||
+    fail "the window is ${width} x ${height}, which holds no 536 x 381 client area"
+echo "window: ${width} x ${height} with its frame; client area from (${frame_left}, ${frame_top})"
+
+# The printers: the combo lists the print server's queues; Gamma, the last, is chosen and kept.
+click 268 279
+xdo key End Return
+sleep 1
+stored=$(registry "$settings_key" Combo1)
+[[ $stored == 2 ]] || fail "choosing Gamma, the third printer, stored Combo1 '$stored' in $settings_key"
+
+# Two files typed into the file chooser, then the folder tree with the extension ods.
+click 136 197
+chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser"
+point_at "$chooser"
+xdo type --delay 5 "\"$(windows_path "$work/files/First.ods")\" \"$(windows_path "$work/files/Second #2.ods")\""
+xdo key Return
+sleep 1
+click 400 197
+prompt=$(window_named '^Dravenholt$' 20 | grep -v "^$main$" || true)
+sleep 1
+point_at "$(xdo search --onlyvisible --name '^Dravenholt$' | grep -v "^$main$" | tail -n1)"
+xdo key Return
+folder_chooser=$(window_named '^Please select folder:' 20) || fail "no folder chooser"
+point_at "$folder_chooser"
+xdo type --delay 5 "$(windows_path "$work/tree")"
+xdo key Return
+sleep 2
+
+# The run: each file loaded, printed on Gamma and closed, in the list's order.
+click 268 323
+for ((tries = 0; tries < 600; tries++)); do
+    closes=$(grep -c 'Close' "$DRAVENHOLT_STANDIN_LOG" 2>/dev/null || true)
+    [[ ${closes:-0} -ge 4 ]] && break
+    sleep 0.1
+done
+sleep 2
+echo "--- the stand-in's calls"
+cat "$DRAVENHOLT_STANDIN_LOG" || true
+echo "---"
+loads=$(grep -o 'loadComponentFromURL([^,]*' "$DRAVENHOLT_STANDIN_LOG" | sed 's/.*(//' | tr -d '"')
+expected_loads=$(printf '%s\n' First.ods Second%20%232.ods Top.ods Deep.ods)
+[[ $(sed 's|.*/||' <<<"$loads") == "$expected_loads" ]] ||
+    fail "the files loaded were, in order: $loads (expected $expected_loads)"
+
+sleep 2
+default_after=$(registry "$device_key" Device)
+[[ $default_after == Beta,* ]] || fail "after the run the default printer is '$default_after', not Beta again"
+
+xdo windowclose "$main" 2>/dev/null || xdo key --window "$main" alt+F4
+for ((tries = 0; tries < 100; tries++)); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
+echo "PASS"
