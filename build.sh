@@ -6,12 +6,16 @@
 #                   stage runs and prints its result; the command fails at the end if one failed.
 # ./build.sh package  installs what is missing, builds, and makes the Debian package
 #                   build/dravenholt_VERSION_ARCH.deb (sudo apt install ./build/dravenholt_*.deb)
+# ./build.sh windows  installs what is missing, cross-builds Qt for Windows once (kept in
+#                   ~/.cache/dravenholt), builds the Windows program and its tests with MinGW-w64,
+#                   runs the tests under wine, and writes the portable folder
+#                   build-windows/portable/dravenholt and its zip build-windows/dravenholt-*.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
 what=${1:-}
-if [[ $what != run && $what != test && $what != package ]]; then
-    echo "usage: $0 run|test|package" >&2
+if [[ $what != run && $what != test && $what != package && $what != windows ]]; then
+    echo "usage: $0 run|test|package|windows" >&2
     exit 2
 fi
 
@@ -83,14 +87,58 @@ integration_tests() {
     (cd build && ctest --output-on-failure -j"$(nproc)" -L integration)
 }
 
-stage "format check" format_check
-stage "build" build_main
-if [[ ${results[-1]} == *FAILED* ]]; then
-    echo "The build failed: no test can run." >&2
+# Windows: Qt cross-built once into the cache, then the program and its tests with MinGW-w64,
+# the tests run under wine, and the portable folder zipped.
+windows_qt=
+windows_toolchain() {
+    scripts/install-windows-dependencies.sh && windows_qt=$(scripts/build-windows-qt.sh | tail -n1) &&
+        [[ -f $windows_qt/.complete ]]
+}
+
+windows_build() {
+    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_PREFIX_PATH="$windows_qt" -DCMAKE_FIND_ROOT_PATH="$windows_qt" &&
+        cmake --build build-windows -j"$(nproc)"
+}
+
+windows_tests() {
+    (cd build-windows && ctest --output-on-failure -j"$(nproc)")
+}
+
+windows_zip() {
+    rm -rf build-windows/portable build-windows/dravenholt-*.zip &&
+        cmake --install build-windows --prefix build-windows/portable/dravenholt &&
+        (cd build-windows && cpack >/dev/null) &&
+        ls -l build-windows/dravenholt-*.zip
+}
+
+windows_stages() {
+    stage "windows: Qt for MinGW-w64" windows_toolchain
+    if [[ ${results[-1]} == *FAILED* ]]; then
+        return
+    fi
+    stage "windows: build" windows_build
+    if [[ ${results[-1]} == *FAILED* ]]; then
+        echo "The Windows build failed: no Windows test can run." >&2
+        return
+    fi
+    stage "windows: tests under wine" windows_tests
+    stage "windows: portable folder and zip" windows_zip
+}
+
+if [[ $what == windows ]]; then
+    windows_stages
 else
-    stage "fast tests" fast_tests
-    stage "fast tests under the sanitizers" sanitizer_tests
-    stage "integration tests" integration_tests
+    stage "format check" format_check
+    stage "build" build_main
+    if [[ ${results[-1]} == *FAILED* ]]; then
+        echo "The build failed: no test can run." >&2
+    else
+        stage "fast tests" fast_tests
+        stage "fast tests under the sanitizers" sanitizer_tests
+        stage "integration tests" integration_tests
+    fi
 fi
 
 echo

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Qt for Windows (Core, Gui, Widgets, Test) from the source of Debian's qt6-base,
 # the same version as the host's Qt whose moc, rcc and uic it uses, with MinGW-w64. The result
-# is kept in a cache folder, so only the first run builds (35 to 45 minutes on two cores); later
+# is kept in a cache folder, so only the first run builds (about an hour on two cores); later
 # runs print its path at once. Prints the install prefix on its last line.
 #
 #   DRAVENHOLT_CACHE   the cache folder (default: $XDG_CACHE_HOME/dravenholt or ~/.cache/dravenholt)
@@ -21,6 +21,21 @@ options=(
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_opengl_widgets=OFF
     -DFEATURE_testlib_selfcover=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_vulkan=OFF
+    # the system's font engine and the one platform plugin that draws the windows
+    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF
+    # widgets, dialogs and text formats the program never shows (its file and input dialogs,
+    # message boxes, list, combo and progress bar need none of them)
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_toolbox=OFF -DFEATURE_wizard=OFF -DFEATURE_fontdialog=OFF
+    -DFEATURE_colordialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_splashscreen=OFF -DFEATURE_undoview=OFF
+    -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF -DFEATURE_undogroup=OFF
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_movie=OFF -DFEATURE_pdf=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_whatsthis=OFF -DFEATURE_mainwindow=OFF -DFEATURE_statusbar=OFF
+    -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textbrowser=OFF
+    # drags carry XPM cursors
+    -DFEATURE_imageformat_xpm=ON -DFEATURE_draganddrop=ON
     # Debian's source has no wintab.h
     -DFEATURE_tabletevent=OFF
     # The Windows platform plugin of 6.4.2 does not build without OpenGL; it is loaded at run
@@ -36,13 +51,18 @@ if [[ -f $prefix/.complete ]]; then
     exit 0
 fi
 
+# An interrupted build goes on where it stopped.
 work=$cache/qt-build-$stamp
-rm -rf "$work" "$prefix"
+rm -rf "$prefix"
 mkdir -p "$work"
 cd "$work"
 echo "Building Qt $upstream for Windows into $prefix (this takes a while, once)" >&2
-apt-get source --download-only "qt6-base=$version" >&2
-dpkg-source --no-check -x qt6-base_*.dsc source >&2
+if [[ ! -f source/.unpacked ]]; then
+    rm -rf source ./*.dsc ./*.tar.* ./*.debian.*
+    apt-get source --download-only "qt6-base=$version" >&2
+    dpkg-source --no-check -x qt6-base_*.dsc source >&2
+    touch source/.unpacked
+fi
 
 cmake -S source -B build -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \

@@ -1,5 +1,4 @@
 #include "RealServices.h"
-#include "platform/posix/QuitOnTermination.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "fakes/FakeSettingsStore.h"
 #include "fakes/FakeSleeper.h"
 #include "fakes/RecordingAutomation.h"
-#include "platform/posix/PosixFileSystem.h"
+#include "helpers/NativeFileSystem.h"
 #include "window/MainWindow.h"
 
 #include <QString>
@@ -26,7 +26,7 @@ namespace dravenholt::testing {
 struct FormFixture {
     FakeSettingsStore settings;
     FakeDialogs dialogs;
-    PosixFileSystem fileSystem;
+    NativeFileSystem fileSystem;
     FakeDesktop desktop;
     FakeEventPump events;
     RecordingAutomation automation;

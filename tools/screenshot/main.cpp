@@ -1,7 +1,7 @@
 // dravenholt-screenshot OUT.png [PROGRAM_FOLDER]: opens the real window as the program does,
 // loads the sample files with "Load Sample/Example Files", selects the second entry and saves
 // the window as a picture. The question about opening the sample folder is answered No.
-#include "app/RealServices.h"
+#include "RealServices.h"
 #include "platform/ListView.h"
 
 #include "platform/qt/QtDialogs.h"

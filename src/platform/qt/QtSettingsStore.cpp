@@ -14,9 +14,22 @@ QtSettingsStore::QtSettingsStore(QString application, QString section)
 {
 }
 
+std::unique_ptr<QSettings> QtSettingsStore::Open() const
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(
+        QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\") + m_application,
+        QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       m_application);
+#endif
+}
+
 std::optional<QString> QtSettingsStore::Value(const QString& key) const noexcept
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
+    const std::unique_ptr<QSettings> opened = Open();
+    QSettings& store = *opened;
     store.sync(); // picks up what another running copy wrote meanwhile
     store.beginGroup(m_section);
     if (!store.contains(key))
@@ -30,7 +43,8 @@ std::optional<QString> QtSettingsStore::Value(const QString& key) const noexcept
 
 void QtSettingsStore::SetValue(const QString& key, const QString& value)
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, m_application);
+    const std::unique_ptr<QSettings> opened = Open();
+    QSettings& store = *opened;
     store.beginGroup(m_section);
     store.setValue(key, value);
     store.endGroup();

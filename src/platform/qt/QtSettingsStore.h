@@ -2,10 +2,16 @@
 
 #include "platform/SettingsStore.h"
 
+#include <memory>
+
+class QSettings;
+
 namespace dravenholt {
 
 // QSettings in the native format and user scope: application "Kestrivel", section "Dravenholt"
-// (on Linux ~/.config/Kestrivel.conf, group [Dravenholt]). No value is cached in the program.
+// (on Linux ~/.config/Kestrivel.conf, group [Dravenholt]; on Windows the registry key
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings\Kestrivel\Dravenholt, where values
+// stored by application and section conventionally live). No value is cached in the program.
 class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore(QString application, QString section);
@@ -14,6 +20,8 @@ public:
     void SetValue(const QString& key, const QString& value) override;
 
 private:
+    std::unique_ptr<QSettings> Open() const;
+
     QString m_application;
     QString m_section;
 };

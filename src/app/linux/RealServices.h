@@ -3,6 +3,7 @@
 #include "platform/cups/CupsPrinters.h"
 #include "platform/posix/CopySlot.h"
 #include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/QuitOnTermination.h"
 #include "platform/posix/StateFileJournal.h"
 #include "platform/posix/StateFolderRunRecords.h"
 #include "platform/qt/QtDesktop.h"
