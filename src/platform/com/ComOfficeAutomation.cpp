@@ -3,7 +3,9 @@
 #include "ComAutomation.h"
 #include "platform/automation/ThreadedObject.h"
 
-namespace dravenholt::com {
+namespace dravenholt {
+
+using com::ComAutomation;
 
 ComOfficeAutomation::ComOfficeAutomation(int deadlineMs, std::function<bool()> ending)
     : m_thread(
@@ -38,4 +40,4 @@ ObjectRef ComOfficeAutomation::CreateObject(const QString& className)
     return ThreadedObject::Wrap(made, m_thread).ToObject();
 }
 
-} // namespace dravenholt::com
+} // namespace dravenholt

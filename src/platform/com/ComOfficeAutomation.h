@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
-namespace dravenholt::com {
+namespace dravenholt {
 
+namespace com {
 class ComAutomation;
+}
 
 // The office over OLE Automation, as the program's logic sees it on every platform: every call
 // runs on one thread of its own (the office thread, a single-threaded COM apartment) within
@@ -23,6 +25,9 @@ class ComAutomation;
 // cancelled; the office thread waits for it as OfficeThread describes.
 class ComOfficeAutomation final : public Automation {
 public:
+    // Enough to load or print a workbook of thousands of pages, as on every platform.
+    static constexpr int DefaultCallTimeoutMs = 600000;
+
     explicit ComOfficeAutomation(
         int deadlineMs, std::function<bool()> ending = [] { return false; });
     ~ComOfficeAutomation() override;
@@ -33,9 +38,9 @@ public:
 private:
     void EndOffice() noexcept;
 
-    std::unique_ptr<ComAutomation> m_automation; // made, used and ended on the office thread
-    std::atomic<ComAutomation*> m_made{nullptr}; // the same, for giving up on it from here
+    std::unique_ptr<com::ComAutomation> m_automation; // made, used and ended on the office thread
+    std::atomic<com::ComAutomation*> m_made{nullptr}; // the same, for giving up on it from here
     OfficeThread m_thread;
 };
 
-} // namespace dravenholt::com
+} // namespace dravenholt

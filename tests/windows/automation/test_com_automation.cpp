@@ -20,7 +20,6 @@
 #include <vector>
 
 using namespace dravenholt;
-using dravenholt::com::ComOfficeAutomation;
 
 namespace {
 
