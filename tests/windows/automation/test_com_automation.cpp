@@ -1,6 +1,10 @@
+#include "fakes/FakeDialogs.h"
 #include "platform/Failure.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/com/ComOfficeAutomation.h"
+#include "printing/OfficeCalls.h"
+#include "shell/ApplicationTitle.h"
+#include "shell/ErrorReport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,7 +14,6 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <windows.h>
 
@@ -139,10 +142,27 @@ ObjectRef PropertyValue(const ObjectRef& serviceManager, const QString& name, co
     return property;
 }
 
-QString FileUrl(const QString& path)
-{
-    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
-}
+// The program's automation with the office's class standing for another: the program always
+// creates "com.sun.star.ServiceManager".
+class RenamedAutomation final : public Automation {
+public:
+    RenamedAutomation(Automation& automation, QString serviceManager)
+        : m_automation(automation)
+        , m_serviceManager(std::move(serviceManager))
+    {
+    }
+
+    ObjectRef CreateObject(const QString& className) override
+    {
+        return m_automation.CreateObject(className == QStringLiteral("com.sun.star.ServiceManager")
+                                             ? m_serviceManager
+                                             : className);
+    }
+
+private:
+    Automation& m_automation;
+    QString m_serviceManager;
+};
 
 } // namespace
 
@@ -446,7 +466,7 @@ void ComAutomationTest::refusalsCarryTheOfficeDescription_data()
     QTest::addColumn<qint32>("code");
     QTest::addColumn<QString>("description");
 
-    const QString missing = FileUrl(m_dir.filePath(QStringLiteral("Sales #3 missing.ods")));
+    const QString missing = DocumentUrl(m_dir.filePath(QStringLiteral("Sales #3 missing.ods")));
     const std::vector<std::tuple<const char*, qint32, QString>> refusals{
         {"missing file", FailureCode::AutomationError,
          QStringLiteral("com.sun.star.lang.IllegalArgumentException: Unsupported URL <%1>: "
@@ -483,7 +503,7 @@ void ComAutomationTest::refusalsCarryTheOfficeDescription()
     const auto load = [&](const QString& path) {
         return desktop
             ->Call(QStringLiteral("loadComponentFromURL"),
-                   {Variant::FromText(FileUrl(path)), Text(u"_blank"), Variant::FromInt16(0),
+                   {Variant::FromText(DocumentUrl(path)), Text(u"_blank"), Variant::FromInt16(0),
                     Variant::FromVariants({})})
             .ToObject();
     };
@@ -515,9 +535,9 @@ void ComAutomationTest::fileIsLoadedPrintedAndClosedInOrder_data()
     AddFlavours();
 }
 
-// The calls of one file as the print run makes them: the office receives them in that order,
-// reads the printer back as it was named, and its print reaches the private cupsd through
-// wine's winspool.
+// The program's own calls for one file (OfficeCalls, in the order the print run makes them):
+// the office receives them in that order, reads the printer back as it was named, and its print
+// reaches the private cupsd through wine's winspool. No error is reported.
 void ComAutomationTest::fileIsLoadedPrintedAndClosedInOrder()
 {
     QFETCH(QString, progId);
@@ -528,86 +548,71 @@ void ComAutomationTest::fileIsLoadedPrintedAndClosedInOrder()
                      QStringLiteral("/queues/") + Queue);
     const QStringList jobsBefore = queue.entryList({QStringLiteral("*.data")}, QDir::Files);
     const QString path = MakeFile(QStringLiteral("Sales #3 \u00dcbersicht.ods"), "sheet");
-    const QString url = FileUrl(path);
+    const QString url = DocumentUrl(path);
 
     ComOfficeAutomation automation(Generous);
-    const ObjectRef serviceManager = automation.CreateObject(progId);
-    const ObjectRef desktop =
-        serviceManager
-            ->Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
-            .ToObject();
-    const ObjectRef document =
-        desktop
-            ->Call(QStringLiteral("loadComponentFromURL"),
-                   {Variant::FromText(url), Text(u"_blank"), Variant::FromInt16(0),
-                    Variant::FromVariants({Variant::FromObject(PropertyValue(
-                        serviceManager, QStringLiteral("Hidden"), Variant::FromBool(true)))})})
-            .ToObject();
-    const ObjectRef helper =
-        serviceManager
-            ->Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.DispatchHelper")})
-            .ToObject();
-    const ObjectRef frame = document->Call(QStringLiteral("getCurrentController"), {})
-                                .ToObject()
-                                ->Call(QStringLiteral("getFrame"), {})
-                                .ToObject();
-    document->Call(QStringLiteral("setPrinter"),
-                   {Variant::FromObjects({PropertyValue(serviceManager, QStringLiteral("Name"),
-                                                        Variant::FromText(Queue))})});
-    QCOMPARE(Describe(document->Call(QStringLiteral("getPrinter"), {})),
-             QStringLiteral("[object(Name)]"));
-    QCOMPARE(document->Call(QStringLiteral("getPrinter"), {})
-                 .ToVariants()
-                 .at(0)
-                 .ToObject()
-                 ->Get(QStringLiteral("Value"))
-                 .ToText(),
-             Queue);
-    helper->Call(QStringLiteral("executeDispatch"),
-                 {Variant::FromObject(frame), Text(u".uno:Print"), Text(u""), Variant::FromInt16(0),
-                  Variant::FromObjects({PropertyValue(serviceManager, QStringLiteral("Copies"),
-                                                      Variant::FromInt16(1))})});
-    document->Call(QStringLiteral("Close"), {Variant::FromBool(true)});
+    FakeDialogs dialogs;
+    const ApplicationTitle title;
+    ErrorReport report(dialogs, title);
+    RenamedAutomation renamed(automation, progId); // the flavour stands for the office's class
+    OfficeCalls writer(renamed, report);
+    const ObjectRef serviceManager = writer.CreateServiceManager();
+    const ObjectRef desktop = OfficeCalls::CreateDesktop(serviceManager);
+    const ObjectRef document = writer.LoadHidden(desktop, path);
+    const ObjectRef helper = OfficeCalls::CreateDispatchHelper(serviceManager);
+    const ObjectRef frame = OfficeCalls::GetFrame(document);
+    QVERIFY(
+        writer.Print(helper, document, frame, {writer.MakeCopies(), writer.MakeCollate()}, Queue));
+    OfficeCalls::Close(document);
+    QStringList reports;
+    for (const FakeDialogs::Message& message : dialogs.messages)
+        reports << message.text;
+    QCOMPARE(reports, QStringList());
 
     const QStringList log = Log();
     const QString printed = log.filter(QStringLiteral("print Document#")).value(0);
-    QVERIFY2(printed.startsWith(QStringLiteral("print Document#4 on \"") + Queue +
+    QVERIFY2(printed.startsWith(QStringLiteral("print Document#11 on \"") + Queue +
                                 QStringLiteral("\": job ")),
              qPrintable(log.join(QLatin1Char('\n'))));
-    QCOMPARE(log,
-             QStringList({
-                 QStringLiteral("create ServiceManager#1"),
-                 QStringLiteral("ServiceManager#1.createInstance("
-                                "text:\"com.sun.star.frame.Desktop\")"),
-                 QStringLiteral("ServiceManager#1.Bridge_GetStruct("
-                                "text:\"com.sun.star.beans.PropertyValue\")"),
-                 QStringLiteral("PropertyValue#3.Name = text:\"Hidden\""),
-                 QStringLiteral("PropertyValue#3.Value = bool:true"),
-                 QStringLiteral("Desktop#2.loadComponentFromURL(text:\"%1\", text:\"_blank\", "
-                                "i16:0, [PropertyValue#3])")
-                     .arg(url),
-                 QStringLiteral("ServiceManager#1.createInstance("
-                                "text:\"com.sun.star.frame.DispatchHelper\")"),
-                 QStringLiteral("Document#4.getCurrentController()"),
-                 QStringLiteral("Controller#6.getFrame()"),
-                 QStringLiteral("ServiceManager#1.Bridge_GetStruct("
-                                "text:\"com.sun.star.beans.PropertyValue\")"),
-                 QStringLiteral("PropertyValue#8.Name = text:\"Name\""),
-                 QStringLiteral("PropertyValue#8.Value = text:\"%1\"").arg(Queue),
-                 QStringLiteral("Document#4.setPrinter([PropertyValue#8])"),
-                 QStringLiteral("Document#4.getPrinter()"),
-                 QStringLiteral("PropertyValue#9.Name"),
-                 QStringLiteral("Document#4.getPrinter()"),
-                 QStringLiteral("PropertyValue#10.Value"),
-                 QStringLiteral("ServiceManager#1.Bridge_GetStruct("
-                                "text:\"com.sun.star.beans.PropertyValue\")"),
-                 QStringLiteral("PropertyValue#11.Name = text:\"Copies\""),
-                 QStringLiteral("PropertyValue#11.Value = i16:1"),
-                 QStringLiteral("DispatchHelper#5.executeDispatch(Frame#7, text:\".uno:Print\", "
-                                "text:\"\", i16:0, [PropertyValue#11])"),
-                 printed,
-                 QStringLiteral("Document#4.close(bool:true)"),
-             }));
+    const auto property = [](int manager, int value, const QString& name, const QString& set) {
+        return QStringList{
+            QStringLiteral("create ServiceManager#%1").arg(manager),
+            QStringLiteral("ServiceManager#%1.Bridge_GetStruct("
+                           "text:\"com.sun.star.beans.PropertyValue\")")
+                .arg(manager),
+            QStringLiteral("PropertyValue#%1.Name = text:\"%2\"").arg(value).arg(name),
+            QStringLiteral("PropertyValue#%1.Value = %2").arg(value).arg(set),
+        };
+    };
+    QCOMPARE(
+        log,
+        QStringList()
+            << QStringLiteral("create ServiceManager#1")
+            << QStringLiteral("ServiceManager#1.createInstance("
+                              "text:\"com.sun.star.frame.Desktop\")")
+            << property(3, 4, QStringLiteral("Hidden"), QStringLiteral("bool:true"))
+            << property(5, 6, QStringLiteral("ReadOnly"), QStringLiteral("bool:true"))
+            << property(7, 8, QStringLiteral("MacroExecutionMode"), QStringLiteral("i16:0"))
+            << property(9, 10, QStringLiteral("UpdateDocMode"), QStringLiteral("i16:0"))
+            << QStringLiteral("Desktop#2.loadComponentFromURL(text:\"%1\", "
+                              "text:\"_blank\", i16:0, [PropertyValue#4, "
+                              "PropertyValue#6, PropertyValue#8, PropertyValue#10])")
+                   .arg(url)
+            << QStringLiteral("ServiceManager#1.createInstance("
+                              "text:\"com.sun.star.frame.DispatchHelper\")")
+            << QStringLiteral("Document#11.getCurrentController()")
+            << QStringLiteral("Controller#13.getFrame()")
+            << property(15, 16, QStringLiteral("Copies"), QStringLiteral("i16:1"))
+            << property(17, 18, QStringLiteral("Collate"), QStringLiteral("bool:true"))
+            << property(19, 20, QStringLiteral("Name"), QStringLiteral("text:\"%1\"").arg(Queue))
+            << QStringLiteral("Document#11.setPrinter([PropertyValue#20])")
+            << QStringLiteral("Document#11.getPrinter()") << QStringLiteral("PropertyValue#21.Name")
+            << QStringLiteral("PropertyValue#21.Value")
+            << property(22, 23, QStringLiteral("Asynchron"), QStringLiteral("bool:false"))
+            << QStringLiteral("DispatchHelper#12.executeDispatch(Frame#14, "
+                              "text:\".uno:Print\", text:\"\", i16:0, [PropertyValue#16, "
+                              "PropertyValue#18, PropertyValue#23])")
+            << printed << QStringLiteral("Document#11.close(bool:true)"));
 
     // The job the stand-in handed to winspool, as the queue's backend stored it.
     QStringList jobs;
@@ -661,7 +666,7 @@ void ComAutomationTest::callPastItsDeadlineGivesTheOfficeUp()
         QTimer::singleShot(300, [&] { programEnding = true; });
     try {
         desktop->Call(QStringLiteral("loadComponentFromURL"),
-                      {Variant::FromText(FileUrl(slow)), Text(u"_blank"), Variant::FromInt16(0),
+                      {Variant::FromText(DocumentUrl(slow)), Text(u"_blank"), Variant::FromInt16(0),
                        Variant::FromVariants({})});
         QFAIL("the call past its deadline came back");
     } catch (const Failure& failure) {
@@ -694,7 +699,7 @@ void ComAutomationTest::callPastItsDeadlineGivesTheOfficeUp()
                                        "text:\"com.sun.star.frame.Desktop\")"),
                         QStringLiteral("Desktop#2.loadComponentFromURL(text:\"%1\", "
                                        "text:\"_blank\", i16:0, [])")
-                            .arg(FileUrl(slow)),
+                            .arg(DocumentUrl(slow)),
                         QStringLiteral("create ServiceManager#3"),
                         QStringLiteral("ServiceManager#3.createInstance("
                                        "text:\"com.sun.star.frame.Desktop\")"),
