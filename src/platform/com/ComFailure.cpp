@@ -1,0 +1,89 @@
+#include "ComFailure.h"
+
+#include <windows.h>
+
+namespace dravenholt::com {
+
+namespace {
+
+QString FromSystem(DWORD code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const QString message = QString::fromWCharArray(text, int(length)).trimmed();
+    LocalFree(text);
+    return message;
+}
+
+QString FromBstr(BSTR text)
+{
+    return text ? QString::fromWCharArray(text, int(SysStringLen(text))).trimmed() : QString();
+}
+
+} // namespace
+
+QString SystemMessage(HRESULT result)
+{
+    QString message = FromSystem(DWORD(result));
+    if (message.isEmpty() && HRESULT_FACILITY(result) == FACILITY_WIN32)
+        message = FromSystem(HRESULT_CODE(result));
+    if (message.isEmpty())
+        message =
+            QStringLiteral("Automation error 0x%1").arg(quint32(result), 8, 16, QLatin1Char('0'));
+    return message;
+}
+
+Failure CallFailure(HRESULT result, EXCEPINFO& exception, const QString& member)
+{
+    if (exception.pfnDeferredFillIn)
+        exception.pfnDeferredFillIn(&exception);
+    const QString described = FromBstr(exception.bstrDescription);
+    const HRESULT code = exception.scode;
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    exception = EXCEPINFO{};
+    switch (result) {
+    case DISP_E_EXCEPTION:
+        if (!described.isEmpty())
+            return Failure(FailureCode::AutomationError, described);
+        return Failure(FailureCode::AutomationError, SystemMessage(FAILED(code) ? code : result));
+    case DISP_E_MEMBERNOTFOUND:
+    case DISP_E_UNKNOWNNAME:
+        return Failure(
+            FailureCode::MemberNotFound,
+            described.isEmpty()
+                ? QStringLiteral("Object doesn't support this property or method: %1").arg(member)
+                : described);
+    case DISP_E_TYPEMISMATCH:
+        return Failure(FailureCode::TypeMismatch,
+                       described.isEmpty() ? QStringLiteral("Type mismatch") : described);
+    case DISP_E_BADPARAMCOUNT:
+    case DISP_E_PARAMNOTOPTIONAL:
+        // The number an automation client raises for it.
+        return Failure(450, described.isEmpty()
+                                ? QStringLiteral("Wrong number of arguments or invalid "
+                                                 "property assignment")
+                                : described);
+    default:
+        return Failure(qint32(result), described.isEmpty() ? SystemMessage(result) : described);
+    }
+}
+
+Failure CreateFailure(HRESULT result, const QString& className)
+{
+    return Failure(FailureCode::CannotCreateObject,
+                   QStringLiteral("ActiveX component can't create object: %1 (%2)")
+                       .arg(className, SystemMessage(result)));
+}
+
+Failure DisconnectedFailure()
+{
+    static_assert(FailureCode::OfficeTimedOut == qint32(RPC_E_DISCONNECTED));
+    return Failure(FailureCode::OfficeTimedOut,
+                   QStringLiteral("The object invoked has disconnected from its clients."));
+}
+
+} // namespace dravenholt::com

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Failure.h"
+
+#include <QString>
+
+#include <oaidl.h>
+
+namespace dravenholt::com {
+
+// What the system says of an HRESULT, or its number where the system has no text for it.
+QString SystemMessage(HRESULT result);
+
+// A call the object refused: the office's own description from the exception information
+// where it gives one, under the code an automation client raises for that HRESULT (an office
+// exception is FailureCode::AutomationError, an unknown member MemberNotFound). Frees the
+// strings of the exception information.
+Failure CallFailure(HRESULT result, EXCEPINFO& exception, const QString& member);
+// A class that cannot be made: FailureCode::CannotCreateObject, with what COM said.
+Failure CreateFailure(HRESULT result, const QString& className);
+// A call on an object of an office the program has given up on: the failure of a call on an
+// object whose server has gone (RPC_E_DISCONNECTED, which is FailureCode::OfficeTimedOut).
+Failure DisconnectedFailure();
+
+} // namespace dravenholt::com

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <unknwn.h>
+
+#include <atomic>
+#include <memory>
+
+namespace dravenholt::com {
+
+class ComApartment;
+
+// The objects of one office, from its service manager on. Once the program gives up on the
+// office (a call past its deadline, or the program ending in a call), the session ends: its
+// objects refuse every call without reaching the office, and the next CreateObject starts a new
+// session. An ended session's references are never released: an office that does not answer
+// may not answer a release either, and the office thread must not wait for it.
+class ComSession final {
+public:
+    explicit ComSession(std::shared_ptr<ComApartment> apartment);
+    Q_DISABLE_COPY_MOVE(ComSession)
+
+    ComApartment& Apartment() const { return *m_apartment; }
+    bool Ended() const noexcept { return m_ended; }
+    // Any thread.
+    void End() noexcept { m_ended = true; }
+    // Any thread: lets go of a reference of the session's.
+    void Release(IUnknown* object) noexcept;
+
+private:
+    std::shared_ptr<ComApartment> m_apartment;
+    std::atomic<bool> m_ended{false};
+};
+
+} // namespace dravenholt::com
