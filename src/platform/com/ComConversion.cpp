@@ -61,7 +61,7 @@ Variant FromComArray(SAFEARRAY* array, const std::shared_ptr<ComSession>& sessio
         if (type == VT_VARIANT) {
             Check(SafeArrayGetElement(array, &i, element.Out()));
         } else {
-            // An element of a plain type comes as the value part of a VARIANT of that type.
+            // An element of a plain type comes as the value of a VARIANT of that type.
             if (SafeArrayGetElemsize(array) > sizeof(LONGLONG))
                 return {};
             VARIANT* out = element.Out();

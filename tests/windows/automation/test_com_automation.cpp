@@ -114,16 +114,16 @@ QString Describe(const Variant& value)
                    : QStringLiteral("nothing");
     }
     case Variant::Kind::VariantArray: {
-        QStringList parts;
+        QStringList described;
         for (const Variant& element : value.ToVariants())
-            parts << Describe(element);
-        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+            described << Describe(element);
+        return QLatin1Char('[') + described.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
     case Variant::Kind::ObjectArray: {
-        QStringList parts;
+        QStringList described;
         for (const ObjectRef& element : value.ToObjects())
-            parts << Describe(Variant::FromObject(element));
-        return QStringLiteral("objects[") + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+            described << Describe(Variant::FromObject(element));
+        return QStringLiteral("objects[") + described.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
     }
     return {};
