@@ -89,9 +89,16 @@ Variant OfficeThread::Run(std::function<Variant()> work)
     deadline.start(m_deadlineMs);
     // The window repaints, closes and takes the termination signal meanwhile; user input waits
     // until the call is back, as it would while the call ran on this thread.
-    while (!isDone() && deadline.isActive() && !m_ending())
+    for (;;) {
+        // What was posted meanwhile (a queued request to end, a precise timer's event) is
+        // delivered before the wait: Qt's Windows event dispatcher delivers posted events only as
+        // it starts, and then waits for the next system message however long that takes.
+        QCoreApplication::sendPostedEvents();
+        if (isDone() || !deadline.isActive() || m_ending())
+            break;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
+    }
 
     std::unique_lock lock(call->mutex);
     if (!call->done) {

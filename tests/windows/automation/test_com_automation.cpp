@@ -15,7 +15,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <objbase.h>
 #include <windows.h>
+// winuser.h names its function after the A or W variant; the program's step keeps its name.
+#undef CreateDesktop
 
 #include <algorithm>
 #include <atomic>
@@ -646,7 +649,8 @@ void ComAutomationTest::callPastItsDeadlineGivesTheOfficeUp_data()
 
 // A call that keeps the office busy past its deadline, or while the program ends, fails as
 // timed out; the office's objects then refuse every call without reaching it, and the next
-// CreateObject starts anew.
+// CreateObject starts anew. (wine cancels no COM call: the office thread waits for the
+// stand-in's load to end, as OfficeThread allows, before the next call runs.)
 void ComAutomationTest::callPastItsDeadlineGivesTheOfficeUp()
 {
     QFETCH(QString, progId);
@@ -662,8 +666,10 @@ void ComAutomationTest::callPastItsDeadlineGivesTheOfficeUp()
         serviceManager
             ->Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
             .ToObject();
+    // The program learns it is ending from a posted event (a queued call of the termination
+    // handler); this precise timer's event is posted the same way on Windows.
     if (ending)
-        QTimer::singleShot(300, [&] { programEnding = true; });
+        QTimer::singleShot(300, Qt::PreciseTimer, [&] { programEnding = true; });
     try {
         desktop->Call(QStringLiteral("loadComponentFromURL"),
                       {Variant::FromText(DocumentUrl(slow)), Text(u"_blank"), Variant::FromInt16(0),
