@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -82,7 +83,16 @@ void MainWindowTest::Start(const QByteArray& handFile)
 
 void MainWindowTest::HoverOver(QWidget* widget, QPoint at)
 {
-    QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
+    const QPoint point = at.isNull() ? widget->rect().center() : at;
+    if (QGuiApplication::platformName() == QStringLiteral("minimal")) {
+        // That platform (the Windows tests') has no pointer for QTest to move: the move the
+        // pointer would make is sent to the widget as the window system would.
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(widget->mapToGlobal(point)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    } else {
+        QTest::mouseMove(widget, point);
+    }
     QCoreApplication::processEvents();
 }
 

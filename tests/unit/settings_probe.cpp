@@ -6,6 +6,11 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char* argv[])
 {
     using namespace dravenholt;
@@ -16,6 +21,9 @@ int main(int argc, char* argv[])
         const auto value = store.Value(args[2]);
         if (!value)
             return 3;
+#ifdef Q_OS_WIN
+        _setmode(_fileno(stdout), _O_BINARY); // the value's line breaks as they are
+#endif
         QTextStream(stdout) << *value;
         return 0;
     }

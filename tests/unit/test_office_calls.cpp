@@ -233,8 +233,13 @@ void OfficeCallsTest::documentUrl_data()
         << QStringLiteral("/d/what?.ods") << QStringLiteral("file:///d/what%3F.ods");
     QTest::newRow("non-ASCII") << QStringLiteral("/d/Grüße.ods")
                                << QStringLiteral("file:///d/Gr%C3%BC%C3%9Fe.ods");
+#ifdef Q_OS_WIN
+    QTest::newRow("backslashes and a drive")
+        << QStringLiteral("C:\\d\\a b.ods") << QStringLiteral("file:///C:/d/a%20b.ods");
+#else
     QTest::newRow("backslash is a letter here")
         << QStringLiteral("/d/a\\b.ods") << QStringLiteral("file:///d/a%5Cb.ods");
+#endif
 }
 
 void OfficeCallsTest::documentUrl()

@@ -24,6 +24,10 @@ private Q_SLOTS:
     void refusedWriteFails();
 
 private:
+    static QString RegistryKey()
+    {
+        return QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Kestrivel");
+    }
     QString Probe(const QStringList& arguments, int* exitCode = nullptr) const;
 
     QTemporaryDir m_home;
@@ -36,6 +40,11 @@ void SettingsTest::initTestCase()
     // Before the first QSettings: the store then lives in the test's own folder, for both copies.
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+#ifdef Q_OS_WIN
+    // The registry has no folder of the test's own: the Windows tests run in the build's own
+    // wine prefix, where the key holds nothing but what tests wrote.
+    QSettings(RegistryKey(), QSettings::NativeFormat).remove(QString());
+#endif
 }
 
 QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const
@@ -89,6 +98,13 @@ void SettingsTest::valuesRoundTrip()
 void SettingsTest::storedWhereExpected()
 {
     m_store.SetValue(QStringLiteral("LastFolder"), QStringLiteral("/tmp/x"));
+#ifdef Q_OS_WIN
+    // Where values stored by application and section live on Windows.
+    QSettings registry(RegistryKey(), QSettings::NativeFormat);
+    QCOMPARE(registry.value(QStringLiteral("Dravenholt/LastFolder")).toString(),
+             QStringLiteral("/tmp/x"));
+    return;
+#endif
     const QString file = m_home.filePath(QStringLiteral("config/Kestrivel.conf"));
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QSettings raw(file, QSettings::IniFormat);
@@ -118,6 +134,9 @@ void SettingsTest::readsSeeAnotherCopysWrites()
 
 void SettingsTest::refusedWriteFails()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a store that refuses writes is a file in the user's configuration folder on Linux");
+#endif
     // A folder where the settings file should be refuses every write, even to root.
     QTemporaryDir blocked;
     QVERIFY(QDir(blocked.path()).mkpath(QStringLiteral("Kestrivel.conf")));

@@ -12,8 +12,13 @@ wine_run=$1
 program=$2
 stand_in=$3
 
+# A failure keeps a picture of the screen as it was, beside the test's output.
+shot=${DRAVENHOLT_FAILURE_SHOT:-$PWD/test_windows_program-failure.png}
 fail() {
     echo "FAIL: $*" >&2
+    if xwd -root -silent 2>/dev/null | xwdtopnm 2>/dev/null | pnmtopng >"$shot" 2>/dev/null; then
+        echo "the screen then: $shot" >&2
+    fi
     exit 1
 }
 
@@ -58,10 +63,11 @@ for file in "files/First.ods" "files/Second #2.ods" "tree/Top.ods" "tree/level 2
 done
 
 xdo() { xdotool "$@"; }
+# The newest visible window whose title matches, other than the main window.
 window_named() {
     local pattern=$1 seconds=$2 found
     for ((tries = 0; tries < seconds * 10; tries++)); do
-        found=$(xdo search --onlyvisible --name "$pattern" 2>/dev/null | tail -n1 || true)
+        found=$(xdo search --onlyvisible --name "$pattern" 2>/dev/null | grep -vx "${main:-none}" | tail -n1 || true)
         if [[ -n $found ]]; then
             sleep 0.5 # let it take its place and its focus
             echo "$found"
@@ -72,11 +78,19 @@ window_named() {
     return 1
 }
 geometry() { xdo getwindowgeometry --shell "$1"; }
-# Clicks at a point of the main window's client area, which wine draws below its own frame.
+# Waits until a box or chooser has closed.
+gone() {
+    for ((tries = 0; tries < 100; tries++)); do
+        xdo search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "the window $(xdo getwindowname "$1" 2>/dev/null) did not close"
+}
+# Clicks at a point of the main window.
 click() {
     local x y
     eval "$(geometry "$main" | sed -n 's/^X=/x=/p; s/^Y=/y=/p')"
-    xdo mousemove $((x + frame_left + $1)) $((y + frame_top + $2)) click 1
+    xdo mousemove $((x + $1)) $((y + $2)) click 1
     sleep 0.5
 }
 point_at() {
@@ -90,13 +104,8 @@ point_at() {
 program_pid=$!
 main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s: $(cat "$work/program.out")"
 eval "$(geometry "$main" | sed -n 's/^WIDTH=/width=/p; s/^HEIGHT=/height=/p')"
-# Wine draws the frame itself without a window manager: the client area of 536 x 381 is what the
-# program sets, the frame adds the same border on three sides and the title bar on top.
-frame_left=$(((width - 536) / 2))
-frame_top=$((height - 381 - frame_left))
-((width >= 536 && height >= 381 && frame_left >= 0 && frame_left <= 8 && frame_top <= 40)) ||
-    fail "the window is ${width} x ${height}, which holds no 536 x 381 client area"
-echo "window: ${width} x ${height} with its frame; client area from (${frame_left}, ${frame_top})"
+# Without a window manager wine draws no frame: the window is the client area the program sets.
+((width == 536 && height == 381)) || fail "the window is ${width} x ${height}, not 536 x 381"
 
 # The printers: the combo lists the print server's queues; Gamma, the last, is chosen and kept.
 click 268 279
@@ -111,40 +120,63 @@ chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser"
 point_at "$chooser"
 xdo type --delay 5 "\"$(windows_path "$work/files/First.ods")\" \"$(windows_path "$work/files/Second #2.ods")\""
 xdo key Return
-sleep 1
+gone "$chooser"
+sleep 0.5
 click 400 197
-prompt=$(window_named '^Dravenholt$' 20 | grep -v "^$main$" || true)
-sleep 1
-point_at "$(xdo search --onlyvisible --name '^Dravenholt$' | grep -v "^$main$" | tail -n1)"
+prompt=$(window_named '^Dravenholt$' 20) || fail "no box asking for the extension"
+point_at "$prompt"
 xdo key Return
+gone "$prompt"
 folder_chooser=$(window_named '^Please select folder:' 20) || fail "no folder chooser"
 point_at "$folder_chooser"
 xdo type --delay 5 "$(windows_path "$work/tree")"
 xdo key Return
-sleep 2
+gone "$folder_chooser"
+sleep 1
 
-# The run: each file loaded, printed on Gamma and closed, in the list's order.
+# The run: each file loaded, printed on Gamma and closed, in the list's order. wine's spooler
+# cannot list jobs, so each file is reported as one that may not have printed, in a box the run
+# waits on; while the first is open the run has made Gamma the default printer.
 click 268 323
-for ((tries = 0; tries < 600; tries++)); do
-    closes=$(grep -c 'Close' "$DRAVENHOLT_STANDIN_LOG" 2>/dev/null || true)
-    [[ ${closes:-0} -ge 4 ]] && break
+boxes=0
+default_during=
+for ((tries = 0; tries < 1200 && boxes < 5; tries++)); do
+    box=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
+    if [[ -n $box ]]; then
+        sleep 0.3
+        if ((boxes == 0)); then
+            default_during=$(registry "$device_key" Device)
+        fi
+        point_at "$box"
+        xdo key Return
+        gone "$box"
+        boxes=$((boxes + 1))
+    fi
     sleep 0.1
 done
-sleep 2
 echo "--- the stand-in's calls"
 cat "$DRAVENHOLT_STANDIN_LOG" || true
 echo "---"
-loads=$(grep -o 'loadComponentFromURL([^,]*' "$DRAVENHOLT_STANDIN_LOG" | sed 's/.*(//' | tr -d '"')
+((boxes == 5)) || fail "the run showed $boxes boxes, not one for each of the 4 files and its end"
+[[ $default_during == Gamma,* ]] || fail "during the run the default printer was '$default_during', not Gamma"
+loads=$(grep -o 'loadComponentFromURL(text:"[^"]*' "$DRAVENHOLT_STANDIN_LOG" | sed 's/.*text:"//')
 expected_loads=$(printf '%s\n' First.ods Second%20%232.ods Top.ods Deep.ods)
 [[ $(sed 's|.*/||' <<<"$loads") == "$expected_loads" ]] ||
     fail "the files loaded were, in order: $loads (expected $expected_loads)"
+# Each file: loaded, printed on Gamma, closed, before the next is loaded.
+sequence=$(grep -oE 'loadComponentFromURL|setPrinter|executeDispatch|print Document#[0-9]+ on "Gamma"|\.close\(' "$DRAVENHOLT_STANDIN_LOG" |
+    sed 's/print Document#[0-9]* on /printed on /' | tr '\n' ' ')
+expected_sequence=$(for _ in 1 2 3 4; do printf '%s ' loadComponentFromURL setPrinter executeDispatch 'printed on "Gamma"' '.close('; done)
+[[ $sequence == "$expected_sequence" ]] || fail "the office calls ran: $sequence (expected $expected_sequence)"
 
 sleep 2
 default_after=$(registry "$device_key" Device)
 [[ $default_after == Beta,* ]] || fail "after the run the default printer is '$default_after', not Beta again"
 
-xdo windowclose "$main" 2>/dev/null || xdo key --window "$main" alt+F4
-for ((tries = 0; tries < 100; tries++)); do
+# Closed as a Windows user closes it: Alt+F4 on the window.
+point_at "$main"
+xdo key alt+F4
+for ((tries = 0; tries < 200; tries++)); do
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
 done
