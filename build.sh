@@ -2,8 +2,9 @@
 # ./build.sh run    installs what is missing, builds, and starts Dravenholt
 # ./build.sh test   installs what is missing, builds, and runs every test in stages: the format
 #                   check, the tests without cupsd and office, the same under the sanitizers
-#                   (in build-sanitize), then the tests with a private cupsd and office. Every
-#                   stage runs and prints its result; the command fails at the end if one failed.
+#                   (in build-sanitize), then the tests with a private cupsd and office, then
+#                   the Windows stages of ./build.sh windows. Every stage runs and prints its
+#                   result; the command fails at the end if one failed.
 # ./build.sh package  installs what is missing, builds, and makes the Debian package
 #                   build/dravenholt_VERSION_ARCH.deb (sudo apt install ./build/dravenholt_*.deb)
 # ./build.sh windows  installs what is missing, cross-builds Qt for Windows once (kept in
@@ -139,6 +140,7 @@ else
         stage "fast tests under the sanitizers" sanitizer_tests
         stage "integration tests" integration_tests
     fi
+    windows_stages
 fi
 
 echo

@@ -11,6 +11,14 @@ install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 install(FILES $<TARGET_FILE:Qt6::QICOPlugin> DESTINATION imageformats)
+# Shipped without their symbols: a third of the size (MinGW's runtime and Qt come with them).
+install(CODE "set(dravenholt_strip \"${CMAKE_STRIP}\")")
+install(CODE [[
+    file(GLOB_RECURSE shipped "${CMAKE_INSTALL_PREFIX}/*.dll" "${CMAKE_INSTALL_PREFIX}/*.exe")
+    foreach(binary IN LISTS shipped)
+        execute_process(COMMAND "${dravenholt_strip}" --strip-unneeded "${binary}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+]])
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME dravenholt)

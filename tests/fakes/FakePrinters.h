@@ -42,7 +42,7 @@ public:
     std::function<void(const QString&)> onSetDefault;
     bool unreachable = false;
     bool jobsUnlisted = false; // lists printers, but never their jobs
-    bool keepsHistory = true; // finished jobs stay listed
+    bool keepsHistory = true;  // finished jobs stay listed
     bool canFollow = true;
     QMap<int, std::pair<QString, int>> followings; // printer, last job id when it began
     int lastFollowing = 0;

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
 

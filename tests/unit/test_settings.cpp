@@ -26,7 +26,8 @@ private Q_SLOTS:
 private:
     static QString RegistryKey()
     {
-        return QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Kestrivel");
+        return QStringLiteral(
+            "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Kestrivel");
     }
     QString Probe(const QStringList& arguments, int* exitCode = nullptr) const;
 

@@ -12,7 +12,8 @@ RealServices::RealServices(const QString& programFolder)
     , m_records(m_slot.Folder() + QStringLiteral("/runs"))
     // A call into the office still waiting when the window closes ends the wait, so the program
     // ends whatever the office does.
-    , m_automation(ComOfficeAutomation::DefaultCallTimeoutMs, [this] { return m_events.ProgramEnding(); })
+    , m_automation(ComOfficeAutomation::DefaultCallTimeoutMs,
+                   [this] { return m_events.ProgramEnding(); })
 {
 }
 

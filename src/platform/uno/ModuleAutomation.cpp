@@ -1,7 +1,7 @@
 #include "ModuleAutomation.h"
 
-#include "platform/automation/ThreadedObject.h"
 #include "platform/Failure.h"
+#include "platform/automation/ThreadedObject.h"
 
 namespace dravenholt {
 

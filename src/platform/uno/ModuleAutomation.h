@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ModuleInterface.h"
-#include "platform/automation/OfficeThread.h"
 #include "UnoOptions.h"
 #include "platform/automation/Automation.h"
+#include "platform/automation/OfficeThread.h"
 
 #include <QLibrary>
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# test_windows_program.sh WINE_RUN PROGRAM STAND_IN_DLL
-# dravenholt.exe under wine on a real X server, worked with the pointer and the keys (xdotool)
+# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_DLL
+# dravenholt.exe of the portable folder (installed from the build as the zip has it, and run by
+# plain wine with nothing but that folder: no DLL path of the build) under wine on a real X server, worked with the pointer and the keys (xdotool)
 # as a user does, in front of the private cupsd of with_private_cupsd.sh (queues Alpha, Beta and
 # Gamma) and the stand-in automation server registered as the office. It checks what a user of
 # the Windows program sees and what reaches Windows' services: the window and its title, the
@@ -9,7 +10,7 @@
 # switched through winspool for the run and put back after it.
 set -euo pipefail
 wine_run=$1
-program=$2
+build=$2
 stand_in=$3
 
 # A failure keeps a picture of the screen as it was, beside the test's output.
@@ -100,7 +101,10 @@ point_at() {
     sleep 0.3
 }
 
-"$wine_run" "$program" >"$work/program.out" 2>&1 &
+cmake --install "$build" --prefix "$work/portable" >"$work/install.out" 2>&1 ||
+    fail "the portable folder could not be made: $(cat "$work/install.out")"
+WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+    wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
 program_pid=$!
 main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s: $(cat "$work/program.out")"
 eval "$(geometry "$main" | sed -n 's/^WIDTH=/width=/p; s/^HEIGHT=/height=/p')"
