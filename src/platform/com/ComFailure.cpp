@@ -1,21 +1,12 @@
 #include "ComFailure.h"
 
+#include "platform/win32/SystemText.h"
+
 #include <windows.h>
 
 namespace dravenholt::com {
 
 namespace {
-
-QString FromSystem(DWORD code)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message = QString::fromWCharArray(text, int(length)).trimmed();
-    LocalFree(text);
-    return message;
-}
 
 QString FromBstr(BSTR text)
 {
@@ -26,9 +17,9 @@ QString FromBstr(BSTR text)
 
 QString SystemMessage(HRESULT result)
 {
-    QString message = FromSystem(DWORD(result));
+    QString message = SystemText(DWORD(result));
     if (message.isEmpty() && HRESULT_FACILITY(result) == FACILITY_WIN32)
-        message = FromSystem(HRESULT_CODE(result));
+        message = SystemText(HRESULT_CODE(result));
     if (message.isEmpty())
         message =
             QStringLiteral("Automation error 0x%1").arg(quint32(result), 8, 16, QLatin1Char('0'));

@@ -1,6 +1,7 @@
 #include "WinspoolPrinters.h"
 
 #include "platform/Failure.h"
+#include "platform/win32/SystemText.h"
 
 #include <QScopeGuard>
 
@@ -41,12 +42,7 @@ QString FromWide(const wchar_t* text)
 // The system's own description of an error code.
 QString SystemMessage(DWORD error)
 {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message = QString::fromWCharArray(text, qsizetype(length)).trimmed();
-    LocalFree(text);
+    const QString message = SystemText(error);
     return message.isEmpty() ? QStringLiteral("System error %1").arg(error) : message;
 }
 
