@@ -1,4 +1,5 @@
 #include "platform/Failure.h"
+#include "platform/win32/SystemText.h"
 #include "platform/winspool/WinspoolPrinters.h"
 
 #include <QDateTime>
@@ -32,17 +33,6 @@ const wchar_t DevicesKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\
 bool UnderWine()
 {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-QString SystemText(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message = QString::fromWCharArray(text, qsizetype(length)).trimmed();
-    LocalFree(text);
-    return message;
 }
 
 // A text value of the user's registry as it is stored; "(missing)" when it is not there.
