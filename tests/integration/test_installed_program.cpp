@@ -620,6 +620,18 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     const QString office = QFileInfo(DefaultUnoOptions().officeProgram).canonicalFilePath();
     const QString installation = office.section(QLatin1Char('/'), 0, -3); // above program/
+
+    // Some machines give no namespaces (a chroot, a container, a kernel setting): say so at once
+    // rather than wait for a question that cannot come.
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("--map-root-user"),
+                                            QStringLiteral("--mount"), QStringLiteral("true")});
+    const bool namespaces = probe.waitForFinished(10000) &&
+                            probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    QVERIFY2(namespaces,
+             qPrintable(QStringLiteral("this test hides the office in a mount namespace, and this "
+                                       "machine gives none: unshare said \"%1\"")
+                            .arg(QString::fromLocal8Bit(probe.readAllStandardError()).trimmed())));
     program.start(
         QStringLiteral("unshare"),
         {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
@@ -628,7 +640,11 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
     QVERIFY(program.waitForStarted(10000));
 
     const QString question = WaitForWindow(QStringLiteral("^Dravenholt$"), 60000);
-    QVERIFY2(!question.isEmpty(), "no question");
+    if (question.isEmpty() &&
+        (program.waitForFinished(0) || program.state() == QProcess::NotRunning))
+        QFAIL(qPrintable(QStringLiteral("the program ended without asking, exit code %1")
+                             .arg(program.exitCode())));
+    QVERIFY2(!question.isEmpty(), "no question in 60 s");
     QVERIFY2(WindowType(question).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")),
              qPrintable(WindowType(question)));
     PointAt(question);
