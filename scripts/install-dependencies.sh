@@ -16,6 +16,8 @@ packages=(
     # tests: a private CUPS scheduler, pdftotext to read back what reached a queue, a real X
     # server without a screen, xdotool to work the window there and xprop to tell its kind
     cups-daemon poppler-utils xvfb xauth xdotool x11-utils desktop-file-utils procps
+    # to send a window the close request a window manager sends
+    libxcb1-dev
     # zip and unzip to give a macro workbook made by the office the code name of its workbook
     zip unzip
     # the format check of the test run

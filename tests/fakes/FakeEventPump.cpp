@@ -1,5 +1,7 @@
 #include "FakeEventPump.h"
 
+#include <QCoreApplication>
+
 namespace dravenholt {
 
 void FakeEventPump::ProcessPendingEvents() noexcept
@@ -7,6 +9,13 @@ void FakeEventPump::ProcessPendingEvents() noexcept
     ++yields;
     if (onYield)
         onYield(yields);
+}
+
+void FakeEventPump::ServeUntil(const std::function<bool()>& finished) noexcept
+{
+    QCoreApplication::processEvents();
+    while (!finished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace dravenholt

@@ -10,6 +10,8 @@ namespace dravenholt {
 class FakeEventPump final : public EventPump {
 public:
     void ProcessPendingEvents() noexcept override;
+    // Serves Qt's events (timers, posted calls) until finished; counts as no yield.
+    void ServeUntil(const std::function<bool()>& finished) noexcept override;
     void RequestEnd() noexcept override { ending = true; }
     bool ProgramEnding() const noexcept override { return ending; }
 

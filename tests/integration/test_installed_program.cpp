@@ -2,6 +2,7 @@
 #include "helpers/PdfText.h"
 #include "helpers/Spreadsheets.h"
 #include "helpers/TestWorkbooks.h"
+#include "helpers/WindowSystem.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
 
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void twoCopiesPrintAtOnce();
     void killedDuringRunPutsDefaultBackAtNextStart();
     void terminatedDuringAStuckLoadEndsAtOnce();
+    void closeBoxDuringARunEndsIt_data();
+    void closeBoxDuringARunEndsIt();
     void officeHiddenAsksAndEnds_data();
     void officeHiddenAsksAndEnds();
 
@@ -581,6 +584,107 @@ void InstalledProgramTest::terminatedDuringAStuckLoadEndsAtOnce()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
+}
+
+void InstalledProgramTest::closeBoxDuringARunEndsIt_data()
+{
+    QTest::addColumn<bool>("stuck"); // else the close comes in the last file's fixed wait
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("the office stuck in a load")
+        << true << QStringLiteral("not printed: the window was closed during the run");
+    // "Done." would come next.
+    QTest::newRow("the last file's wait") << false << QString();
+}
+
+// The close box, as a window manager sends it, clicked during a run: the program ends within
+// seconds, nothing of its office is left, the default printer is back, and no box shows for the
+// run, whatever would have come next.
+void InstalledProgramTest::closeBoxDuringARunEndsIt()
+{
+    QFETCH(bool, stuck);
+    QFETCH(QString, outcome);
+    const QString file =
+        stuck ? StuckWorkbook(m_dir.path()) : m_dir.filePath(QStringLiteral("My Files/Budget.ods"));
+    QVERIFY(!file.isEmpty());
+    const QDir runs(QDir::homePath() + QStringLiteral("/.local/state/dravenholt/runs"));
+    const QStringList recordsBefore = runs.entryList({QStringLiteral("run-*.txt")}, QDir::Files);
+    const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+
+    m_known.clear();
+    QProcess program;
+    const auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(10000);
+    });
+    const QString main = OpenMainWindow(program, {0, 0});
+    QVERIFY(!main.isEmpty());
+    ClickAt(main, 136, 197);
+    const QString chooser = WaitForWindowOf(program, QStringLiteral("^Add File\\(s\\)"), 10000);
+    QVERIFY(!chooser.isEmpty());
+    PointAt(chooser);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(500);
+    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
+    ClickAt(main, 268, 323);
+    if (stuck) {
+        // The office is started and stuck in the load by now.
+        QThread::msleep(6000);
+        QVERIFY(!ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
+    } else {
+        // The file's job is out: the run is in its fixed wait.
+        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 1, 60000));
+        QThread::msleep(1500);
+    }
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString sent = SendCloseBox(main.toUInt());
+    QVERIFY2(sent.isEmpty(), qPrintable(sent));
+    // Until the program has ended, no other window of its shows ("Done.", a report).
+    QStringList shown;
+    while (program.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+        for (const QString& window :
+             Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(program.processId()),
+                  QStringLiteral("--name"), QStringLiteral(".")})
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (window != main && !shown.contains(window))
+                shown << window + QLatin1Char(' ') + Xdo({QStringLiteral("getwindowname"), window});
+        }
+        program.waitForFinished(50);
+    }
+    const qint64 took = clock.elapsed();
+    qInfo("from the close box to the program's end: %lld ms", took);
+    QVERIFY2(program.state() == QProcess::NotRunning,
+             qPrintable(QStringLiteral("still running 20 s after the close box; it shows: ") +
+                        WindowsOf(program)));
+    QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("shown: ") + shown.join(u'|')));
+    QVERIFY2(took < 5000, qPrintable(QStringLiteral("ended %1 ms after the close box").arg(took)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty(), 5000);
+    QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
+
+    // The run's record says what became of the file.
+    QStringList records = runs.entryList({QStringLiteral("run-*.txt")}, QDir::Files);
+    for (const QString& before : recordsBefore)
+        records.removeAll(before);
+    QCOMPARE(records.size(), 1);
+    QFile record(runs.filePath(records.first()));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('\n'))));
+    const QString got = lines[1].section(QLatin1Char('\t'), 3, 3);
+    if (outcome.isEmpty())
+        QVERIFY2(QStringList({QStringLiteral("printed"), QStringLiteral("printing"),
+                              QStringLiteral("queued")})
+                     .contains(got),
+                 qPrintable(lines[1]));
+    else
+        QCOMPARE(got, outcome);
 }
 
 void InstalledProgramTest::officeHiddenAsksAndEnds_data()

@@ -9,13 +9,15 @@ namespace dravenholt {
 RealServices::RealServices(const QString& programFolder)
     : m_programFolder(programFolder)
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
+    , m_dialogs(&m_events)
     , m_slot(StateFileJournal::StateFolder())
     , m_journal(m_slot)
     , m_records(m_slot.Folder() + QStringLiteral("/runs"))
     // A call into the office still waiting when the window closes (or the program is told to
     // end) ends the office, so the program ends within seconds whatever the office does.
-    , m_automation(programFolder + QStringLiteral("/dravenholt-uno.so"), OfficeOptions(),
-                   [this] { return m_events.ProgramEnding(); })
+    , m_automation(
+          programFolder + QStringLiteral("/dravenholt-uno.so"), OfficeOptions(),
+          [this] { return m_events.ProgramEnding(); }, &m_events)
 {
 }
 

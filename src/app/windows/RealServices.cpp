@@ -7,13 +7,15 @@ namespace dravenholt {
 RealServices::RealServices(const QString& programFolder)
     : m_programFolder(programFolder)
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
+    , m_dialogs(&m_events)
     , m_slot(StateFileJournal::StateFolder())
     , m_journal(m_slot)
     , m_records(m_slot.Folder() + QStringLiteral("/runs"))
     // A call into the office still waiting when the window closes ends the wait, so the program
     // ends whatever the office does.
-    , m_automation(ComOfficeAutomation::DefaultCallTimeoutMs,
-                   [this] { return m_events.ProgramEnding(); })
+    , m_automation(
+          ComOfficeAutomation::DefaultCallTimeoutMs, [this] { return m_events.ProgramEnding(); },
+          &m_events)
 {
 }
 

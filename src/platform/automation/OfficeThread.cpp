@@ -1,5 +1,6 @@
 #include "OfficeThread.h"
 
+#include "platform/EventPump.h"
 #include "platform/Failure.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,12 @@ struct OfficeThread::Call {
 };
 
 OfficeThread::OfficeThread(int deadlineMs, std::function<void()> endOffice,
-                           std::function<bool()> ending)
+                           std::function<bool()> ending, EventPump* window)
     : m_worker(new QObject)
     , m_deadlineMs(deadlineMs)
     , m_endOffice(std::move(endOffice))
     , m_ending(std::move(ending))
+    , m_window(window)
 {
     m_thread.setObjectName(QStringLiteral("office calls"));
     m_worker->moveToThread(&m_thread);
@@ -89,15 +91,21 @@ Variant OfficeThread::Run(std::function<Variant()> work)
     deadline.start(m_deadlineMs);
     // The window repaints, closes and takes the termination signal meanwhile; user input waits
     // until the call is back, as it would while the call ran on this thread.
-    for (;;) {
-        // What was posted meanwhile (a queued request to end, a precise timer's event) is
-        // delivered before the wait: Qt's Windows event dispatcher delivers posted events only as
-        // it starts, and then waits for the next system message however long that takes.
-        QCoreApplication::sendPostedEvents();
-        if (isDone() || !deadline.isActive() || m_ending())
-            break;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
+    const auto over = [&] { return isDone() || !deadline.isActive() || m_ending(); };
+    if (m_window) {
+        m_window->ServeUntil(over);
+    } else {
+        for (;;) {
+            // What was posted meanwhile (a queued request to end, a precise timer's event) is
+            // delivered before the wait: Qt's Windows event dispatcher delivers posted events
+            // only as it starts, and then waits for the next system message however long that
+            // takes.
+            QCoreApplication::sendPostedEvents();
+            if (over())
+                break;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents);
+        }
     }
 
     std::unique_lock lock(call->mutex);

@@ -10,6 +10,8 @@
 
 namespace dravenholt {
 
+class EventPump;
+
 // Every call into the office adapter runs on this one thread, while the calling thread waits
 // with the window still taking its close and the program its termination signal (user input
 // waits). A call that does not end by its deadline, or is still waiting when the program ends,
@@ -17,8 +19,11 @@ namespace dravenholt {
 class OfficeThread final {
 public:
     // endOffice ends the office process at once and may be called from any thread; ending
-    // tells that the program is ending.
-    OfficeThread(int deadlineMs, std::function<void()> endOffice, std::function<bool()> ending);
+    // tells that the program is ending. window serves the program's window while a call waits;
+    // without one, what is not user input is served, which on X11 and Windows leaves a window's
+    // close waiting too (for programs without a window to close).
+    OfficeThread(int deadlineMs, std::function<void()> endOffice, std::function<bool()> ending,
+                 EventPump* window = nullptr);
     ~OfficeThread();
     Q_DISABLE_COPY_MOVE(OfficeThread)
 
@@ -40,6 +45,7 @@ private:
     int m_deadlineMs;
     std::function<void()> m_endOffice;
     std::function<bool()> m_ending;
+    EventPump* m_window;
     bool m_stuck = false; // a call did not come back even after the office was ended
 };
 

@@ -7,9 +7,10 @@ namespace dravenholt {
 
 using com::ComAutomation;
 
-ComOfficeAutomation::ComOfficeAutomation(int deadlineMs, std::function<bool()> ending)
+ComOfficeAutomation::ComOfficeAutomation(int deadlineMs, std::function<bool()> ending,
+                                         EventPump* window)
     : m_thread(
-          deadlineMs, [this] { EndOffice(); }, std::move(ending))
+          deadlineMs, [this] { EndOffice(); }, std::move(ending), window)
 {
 }
 

@@ -22,14 +22,16 @@ class ComAutomation;
 // clients."), and the next CreateObject starts anew with a new service manager. The office's
 // process itself is not ended: COM started it, other programs of the user may be using it, and
 // it is not the program's to kill. A call into a server in the program's own process cannot be
-// cancelled; the office thread waits for it as OfficeThread describes.
+// cancelled; the office thread waits for it as OfficeThread describes, serving window meanwhile
+// when given.
 class ComOfficeAutomation final : public Automation {
 public:
     // Enough to load or print a workbook of thousands of pages, as on every platform.
     static constexpr int DefaultCallTimeoutMs = 600000;
 
     explicit ComOfficeAutomation(
-        int deadlineMs, std::function<bool()> ending = [] { return false; });
+        int deadlineMs, std::function<bool()> ending = [] { return false; },
+        EventPump* window = nullptr);
     ~ComOfficeAutomation() override;
     Q_DISABLE_COPY_MOVE(ComOfficeAutomation)
 

@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "platform/EventPump.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +14,22 @@
 #include <algorithm>
 
 namespace dravenholt {
+
+QtDialogs::QtDialogs(EventPump* window)
+    : m_window(window)
+{
+}
+
+bool QtDialogs::Ending()
+{
+    if (m_ending || !m_window)
+        return m_ending;
+    // A close of the window that is still on its way (made while the program was busy, as in
+    // the fixed wait after a print request) would be refused by the box's blocking of the
+    // window: it is served first, and the box then does not show at all.
+    m_window->ServeUntil([] { return true; });
+    return m_window->ProgramEnding();
+}
 
 QString QtDialogs::DisplayText(const QString& text)
 {
@@ -46,7 +64,7 @@ std::unique_ptr<QMessageBox> QtDialogs::BuildMessageBox(const QString& text, con
 MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
                                      MessageButtons buttons, MessageIcon icon) noexcept
 {
-    if (m_ending)
+    if (Ending())
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     auto box = BuildMessageBox(text, title, buttons, icon);
     const int answer = box->exec();
@@ -131,7 +149,7 @@ QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& na
 
 QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter) noexcept
 {
-    if (m_ending)
+    if (Ending())
         return {};
     const auto dialog = BuildFileDialog(title, filter);
     if (dialog->exec() != QDialog::Accepted)
@@ -147,7 +165,7 @@ QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter) no
 QString QtDialogs::InputBox(const QString& prompt, const QString& title,
                             const QString& answer) noexcept
 {
-    if (m_ending)
+    if (Ending())
         return {};
     bool accepted = false;
     const QString text =
@@ -158,7 +176,7 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title,
 
 QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder) noexcept
 {
-    if (m_ending)
+    if (Ending())
         return {};
     QFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

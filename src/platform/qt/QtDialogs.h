@@ -9,8 +9,14 @@ class QMessageBox;
 
 namespace dravenholt {
 
+class EventPump;
+
 class QtDialogs final : public Dialogs {
 public:
+    // window, when given, is the program's: once it is closed no box or chooser shows, also
+    // when the close came just before one, and had not been handled yet.
+    explicit QtDialogs(EventPump* window = nullptr);
+
     MessageAnswer ShowMessage(const QString& text, const QString& title, MessageButtons buttons,
                               MessageIcon icon) noexcept override;
 
@@ -38,6 +44,10 @@ public:
                                     const QString& folder);
 
 private:
+    // True when the program is ending, after what came before the box has been served.
+    bool Ending();
+
+    EventPump* m_window;
     bool m_ending = false;
 };
 

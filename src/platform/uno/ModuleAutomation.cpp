@@ -6,11 +6,11 @@
 namespace dravenholt {
 
 ModuleAutomation::ModuleAutomation(QString modulePath, UnoOptions options,
-                                   std::function<bool()> ending)
+                                   std::function<bool()> ending, EventPump* window)
     : m_module(modulePath)
     , m_options(std::move(options))
     , m_thread(
-          m_options.callTimeoutMs, [this] { EndOffice(); }, std::move(ending))
+          m_options.callTimeoutMs, [this] { EndOffice(); }, std::move(ending), window)
 {
 }
 

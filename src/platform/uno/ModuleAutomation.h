@@ -19,12 +19,13 @@ namespace dravenholt {
 //
 // Every call into the module runs on a thread of its own within the deadline of the options;
 // a call past it, or still waiting when ending() turns true, ends the office and fails with
-// FailureCode::OfficeTimedOut, and the next call starts a new office.
+// FailureCode::OfficeTimedOut, and the next call starts a new office. Meanwhile window, when
+// given, serves the program's window (OfficeThread).
 class ModuleAutomation final : public Automation {
 public:
     ModuleAutomation(
-        QString modulePath, UnoOptions options,
-        std::function<bool()> ending = [] { return false; });
+        QString modulePath, UnoOptions options, std::function<bool()> ending = [] { return false; },
+        EventPump* window = nullptr);
     ~ModuleAutomation() override;
 
     ObjectRef CreateObject(const QString& className) override;
