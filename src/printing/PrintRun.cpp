@@ -202,7 +202,7 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     // file's document or frame to the printer.
     ObjectRef serviceManager, desktop, document, dispatchHelper, controller, frame;
 
-    trap.Run(112, [&] { path = s.list.EntryText(i); });
+    const bool pathRead = trap.Run(112, [&] { path = s.list.EntryText(i); });
     // The list emptied meanwhile: the share of the run done is a division by zero.
     const qint32 now = s.list.EntryCount();
     if (now == 0)
@@ -213,6 +213,10 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
     if (s.events.ProgramEnding())
         return false;
+    // A position without a file (the list was emptied meanwhile) prints nothing: there is
+    // nothing to name to the office.
+    if (!pathRead)
+        return true;
     if (!run.cannotPrint.isEmpty()) {
         trap.Report(136, PrintedJobs::NotPrinted(path, run.cannotPrint));
         return true;

@@ -267,14 +267,15 @@ void PrintRunTest::entriesRemovedDuringRunPrintNothing()
     };
     m_run->StartPrinting();
     // Positions 2 and 3 are gone: their path cannot be read and the share cannot be worked out,
-    // and nothing of position 1 is printed again.
-    QCOMPARE(Loads(),
-             QStringList({QStringLiteral("file:///data/file%201.ods"), QString(), QString()}));
+    // and nothing is printed for them, neither position 1 again nor a file without a name.
+    QCOMPARE(Loads(), QStringList({QStringLiteral("file:///data/file%201.ods")}));
+    QCOMPARE(m_automation.betweenDocuments, 1);
     QCOMPARE(DispatchFrames(), QList<bool>({true}));
     QCOMPARE(m_bar->values, QList<double>({33, 0}));
     const QStringList lines = ReportedLines();
     QCOMPARE(lines.count(QStringLiteral("112")), 2);
     QCOMPARE(lines.count(QStringLiteral("114")), 2);
+    QCOMPARE(lines.size(), 5);
     QVERIFY(m_dialogs.messages.at(1).text.startsWith(QStringLiteral("Division by zero\r\n")));
     QCOMPARE(lines.last(), QStringLiteral("Done."));
     QCOMPARE(m_printers->defaultPrinter, QStringLiteral("A"));
