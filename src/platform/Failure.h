@@ -46,6 +46,7 @@ inline constexpr qint32 PrinterError = 482;
 inline constexpr qint32 AutomationError = -2147352567;  // the office raised an exception
 inline constexpr qint32 PrintServiceUnavailable = 1282; // IPP service-unavailable
 inline constexpr qint32 OfficeTimedOut = -2147417848;   // the office was ended in a call
+inline constexpr qint32 OfficeEnded = -2147023174;      // the office went away on its own
 } // namespace FailureCode
 
 // A file that cannot be read or written: its name and what the system says.

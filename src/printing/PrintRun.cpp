@@ -33,6 +33,11 @@ Failure PrintRun::CouldNotOpen(const QString& path, const QString& reason)
     return Failure(FailureCode::AutomationError, text);
 }
 
+QString PrintRun::OfficeEndedReason()
+{
+    return QStringLiteral("the office ended unexpectedly");
+}
+
 Failure PrintRun::NotFinished(const QString& path, const QString& doing, const Failure& timeout)
 {
     // "the office did not finish in N s and was ended" says what it did not finish.
@@ -225,18 +230,23 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     // No document of the run is open here: an office grown too large is renewed unseen.
     s.automation.BetweenDocuments();
     // Once the window is closed the run stops: a call the office was ended in for that reason
-    // is no failure of the file, and no further step runs. Otherwise a step's failure is
-    // reported as what it means for the file.
+    // is no failure of the file, and no further step runs. An office that went away on its own
+    // (the system ended it, it crashed) fails every later call of the file: the file is named
+    // once, below, and no further step runs. Otherwise a step's failure is reported as what it
+    // means for the file.
     const auto ending = [&] { return s.events.ProgramEnding(); };
+    std::optional<qint32> officeGoneAt; // the step that found the office gone
     const auto explainedStep = [&](qint32 number, const auto& body, const auto& meaning) {
-        if (ending())
+        if (ending() || officeGoneAt)
             return;
         std::optional<Failure> failed;
         trap.Run(number, [&] {
             try {
                 body();
             } catch (const Failure& failure) {
-                if (failure.code() != FailureCode::OfficeTimedOut || !ending())
+                if (failure.code() == FailureCode::OfficeEnded)
+                    officeGoneAt = number;
+                else if (failure.code() != FailureCode::OfficeTimedOut || !ending())
                     failed = meaning(failure);
             }
         });
@@ -245,6 +255,11 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     };
     const auto step = [&](qint32 number, const auto& body) {
         explainedStep(number, body, [](const Failure& failure) { return failure; });
+    };
+    // Gone before the print request: the file cannot have printed.
+    const auto goneBeforePrinting = [&] {
+        trap.Report(*officeGoneAt, PrintedJobs::NotPrinted(path, OfficeEndedReason()));
+        return !ending();
     };
     step(120, [&] { serviceManager = office.CreateServiceManager(); });
     step(122, [&] { desktop = OfficeCalls::CreateDesktop(serviceManager); });
@@ -262,6 +277,8 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
                        ? NotFinished(path, QStringLiteral("loading"), failure)
                        : CouldNotOpen(path, failure.description());
         });
+    if (officeGoneAt)
+        return goneBeforePrinting();
     if (loadReturned && !document)
         trap.Report(124, CouldNotOpen(path, QString()));
     if (!document)
@@ -271,8 +288,10 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     step(130, [&] { frame = OfficeCalls::GetFrame(document); });
     step(132, [&] { run.printArgs[0] = office.MakeCopies(); });
     step(134, [&] { run.printArgs[1] = office.MakeCollate(); });
+    if (officeGoneAt)
+        return goneBeforePrinting();
     bool requested = false;
-    bool officeEnded = false;
+    bool officeGivenUp = false;
     explainedStep(
         136,
         [&] {
@@ -280,7 +299,7 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
                 requested =
                     office.Print(dispatchHelper, document, frame, run.printArgs, run.printer);
             } catch (const Failure& failure) {
-                officeEnded = failure.code() == FailureCode::OfficeTimedOut;
+                officeGivenUp = failure.code() == FailureCode::OfficeTimedOut;
                 throw;
             }
         },
@@ -292,15 +311,19 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
             return failure;
         });
     // The office was ended with the document in it: there is nothing left to close.
-    if (officeEnded || ending())
+    if (officeGivenUp || ending())
         return !ending();
     step(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
     step(140, [&] { OfficeCalls::Close(document); });
     document.reset();
     // The office's print request answers nothing; the print system tells whether the file
-    // reached the printer. Reported as part of the request.
-    if (requested)
-        trap.Run(136, [&] { job = run.jobs.Confirm(path); });
+    // reached the printer. Reported as part of the request. An office gone during or after the
+    // request may have handed the job over: only a job the print system has counts, and
+    // where it is missing or unknown the office's end is the reason.
+    if (requested || officeGoneAt)
+        trap.Run(136, [&] {
+            job = run.jobs.Confirm(path, officeGoneAt ? OfficeEndedReason() : QString());
+        });
     return !ending();
 }
 

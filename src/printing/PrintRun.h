@@ -66,6 +66,8 @@ public:
     // The failure for a file whose step (doing: "loading", "printing") the office did not
     // finish in time.
     static Failure NotFinished(const QString& path, const QString& doing, const Failure& timeout);
+    // Why a file the office went away under was not printed.
+    static QString OfficeEndedReason();
 
 private:
     // What every position of one run shares.

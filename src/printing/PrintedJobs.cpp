@@ -72,10 +72,11 @@ QList<PrintJob> PrintedJobs::NewJobs() const
     return jobs.values();
 }
 
-PrintJob PrintedJobs::Confirm(const QString& path)
+PrintJob PrintedJobs::Confirm(const QString& path, const QString& cause)
 {
+    const auto why = [&](const QString& reason) { return cause.isEmpty() ? reason : cause; };
     if (!m_unlisted.isEmpty())
-        throw MayNotBePrinted(path, m_unlisted);
+        throw MayNotBePrinted(path, why(m_unlisted));
     QList<PrintJob> jobs;
     try {
         jobs = NewJobs();
@@ -83,8 +84,8 @@ PrintJob PrintedJobs::Confirm(const QString& path)
         // The office has handed its job over, or tried to: only the print system could say
         // whether it arrived, and it cannot be asked.
         if (failure.code() == FailureCode::PrintServiceUnavailable)
-            throw MayNotBePrinted(path, failure.description());
-        throw NotPrinted(path, failure.description());
+            throw MayNotBePrinted(path, why(failure.description()));
+        throw NotPrinted(path, why(failure.description()));
     }
     // This file's job is the first new one named for it, so that a job of another program that
     // printed there meanwhile is not taken for it. The office names a job after the document's
@@ -100,10 +101,10 @@ PrintJob PrintedJobs::Confirm(const QString& path)
         } catch (const Failure& failure) {
             refusal = failure.description();
         }
-        throw NotPrinted(path,
-                         refusal.isEmpty()
-                             ? QStringLiteral("no print job reached the printer %1").arg(m_printer)
-                             : refusal);
+        throw NotPrinted(
+            path, why(refusal.isEmpty()
+                          ? QStringLiteral("no print job reached the printer %1").arg(m_printer)
+                          : refusal));
     }
     m_lastJob = job->id;
     if (job->Failed()) {
@@ -113,7 +114,7 @@ PrintJob PrintedJobs::Confirm(const QString& path)
                              .arg(QString::number(job->id), m_printer, state);
         if (!job->stateMessage.isEmpty())
             reason += QStringLiteral(": ") + job->stateMessage;
-        throw NotPrinted(path, reason);
+        throw NotPrinted(path, why(reason));
     }
     return *job;
 }

@@ -27,9 +27,10 @@ public:
     void Begin(const QString& printer);
     // After a file was printed and closed: a new job for it must be on the printer and must not
     // have been cancelled or aborted. Throws the failure that tells the user which file did not
-    // print and why, or that it may not have printed when the print system cannot be asked.
-    // The file's job as the print system had it then.
-    PrintJob Confirm(const QString& path);
+    // print and why, or that it may not have printed when the print system cannot be asked;
+    // with cause given, cause is the reason either way. The file's job as the print system had
+    // it then.
+    PrintJob Confirm(const QString& path, const QString& cause = {});
 
     // The failure for a file that did not reach the printer.
     static Failure NotPrinted(const QString& path, const QString& reason);

@@ -79,7 +79,8 @@ private Q_SLOTS:
     void printsOnTheChosenPrinterInListOrder();
     void unprintableFileInTheMiddlePrintsNothing_data();
     void unprintableFileInTheMiddlePrintsNothing();
-    void officeKilledDuringRunIsStartedAgain();
+    void officeKilledUnderAFileNamesItOnce_data();
+    void officeKilledUnderAFileNamesItOnce();
     void documentWithItsOwnPrinterPrintsOnTheChosenOne();
     void fileLockedByAnotherUserPrints();
     void otherSpreadsheetFormatsPrint();
@@ -378,32 +379,59 @@ void PrintTest::unprintableFileInTheMiddlePrintsNothing()
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
 }
 
-void PrintTest::officeKilledDuringRunIsStartedAgain()
+void PrintTest::officeKilledUnderAFileNamesItOnce_data()
 {
+    QTest::addColumn<bool>("inLoad"); // else in the wait after the first file's print request
+    QTest::newRow("in the wait after a print request") << false;
+    QTest::newRow("in a load") << true;
+}
+
+// The office killed as the system's out-of-memory killer does (SIGKILL) while it holds a file:
+// a file whose job is with CUPS gets no box, a file it was still loading is named once, and
+// the next file is printed by a new office.
+void PrintTest::officeKilledUnderAFileNamesItOnce()
+{
+    QFETCH(bool, inLoad);
+    const QString second = inLoad ? StuckWorkbook(m_files.path()) : m_spreadsheets[1];
+    QVERIFY(!second.isEmpty());
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     OpenWindow();
     ChoosePrinter(QStringLiteral("Beta"));
-    // During the wait after the first print request the office dies.
-    m_sleeper.onSleep = [this](int wait) {
-        if (wait == 1) {
-            for (pid_t pid : OfficeProcessesOnPipe(m_pipe))
-                ::kill(pid, SIGKILL);
+    const auto kill = [this] {
+        for (pid_t pid : OfficeProcessesOnPipe(m_pipe))
+            ::kill(pid, SIGKILL);
+    };
+    m_sleeper.onSleep = [&](int wait) {
+        if (wait != 1)
+            return;
+        if (inLoad) {
+            // The second file is being loaded (for good) by then.
+            QTimer::singleShot(4000, m_form.get(), kill);
+        } else {
+            QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
+            kill();
             QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(m_pipe).isEmpty(), 10000);
         }
     };
-    Print({m_spreadsheets[0], m_spreadsheets[1], m_spreadsheets[2]});
+    Print({m_spreadsheets[0], second, m_spreadsheets[2]});
 
-    // The first file's close is reported; the next files go to a new office and print.
-    QCOMPARE(m_dialogs.messages.last().text, QStringLiteral("Done."));
-    QStringList reported;
-    for (const auto& message : m_dialogs.messages)
-        reported << message.text.section(QStringLiteral(" at line "), 1)
-                        .section(QStringLiteral("\r\r"), 0, 0);
-    QVERIFY2(reported.contains(QStringLiteral("140")), qPrintable(reported.join(QLatin1Char(','))));
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 2, 60000));
+    QStringList expected;
+    if (inLoad)
+        expected << QStringLiteral("The file was not printed: %1 (the office ended unexpectedly)"
+                                   "\r\nin Morvath2021/08/31.Form1.PushButton2_Click at line 124")
+                        .arg(second);
+    expected << QStringLiteral("Done.");
+    QStringList shown;
+    for (const QString& text : MessageTexts())
+        shown << text.section(QStringLiteral("\r\r"), 0, 0);
+    QCOMPARE(shown, expected);
+    const int printed = inLoad ? 2 : 3;
+    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + printed, 60000));
     const QStringList texts = JobTexts(QStringLiteral("Beta")).mid(before);
+    QVERIFY2(texts.size() == printed, qPrintable(texts.join(QStringLiteral(" | "))));
+    QVERIFY(texts.first().contains(m_markers[0]));
     QVERIFY(texts.last().contains(m_markers[2]));
-    QVERIFY(texts.at(texts.size() - 2).contains(m_markers[1]));
+    QCOMPARE(OfficeProcessesOnPipe(m_pipe).size(), 1);
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
 }
 

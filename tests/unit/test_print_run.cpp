@@ -52,6 +52,8 @@ private Q_SLOTS:
     void confirmedWhateverHistoryIsKept_data();
     void confirmedWhateverHistoryIsKept();
     void printSystemGoneAfterHandOverMayNotHavePrinted();
+    void officeGoneUnderAFileNamesItOnce_data();
+    void officeGoneUnderAFileNamesItOnce();
     void spoolerThatCannotListJobsStillPrints();
     void eachRunIsRecorded();
     void printerTheOfficeDoesNotKnowPrintsNothing();
@@ -490,6 +492,82 @@ void PrintRunTest::printSystemGoneAfterHandOverMayNotHavePrinted()
     QCOMPARE(m_dialogs.messages.first().text.section(QStringLiteral("\r\n"), 0, 0),
              QStringLiteral("The file may not have been printed: /data/file 1.ods (The printing "
                             "service (CUPS) cannot be reached)"));
+}
+
+void PrintRunTest::officeGoneUnderAFileNamesItOnce_data()
+{
+    QTest::addColumn<QString>("member"); // the call of the second file the office dies in
+    QTest::addColumn<QString>("jobs");   // what the print system has of it: job, none, unknown
+    QTest::addColumn<QStringList>("boxes");
+    const QString notPrinted = QStringLiteral(
+        "The file was not printed: /data/file 2.ods (the office ended unexpectedly)");
+    const QString mayNot = QStringLiteral("The file may not have been printed: /data/file 2.ods "
+                                          "(the office ended unexpectedly)");
+    QTest::newRow("loading") << QStringLiteral("loadComponentFromURL") << QStringLiteral("none")
+                             << QStringList{QStringLiteral("124 ") + notPrinted};
+    QTest::newRow("making the dispatch helper")
+        << QStringLiteral("createInstance") << QStringLiteral("none")
+        << QStringList{QStringLiteral("126 ") + notPrinted};
+    QTest::newRow("printing, no job came")
+        << QStringLiteral("executeDispatch") << QStringLiteral("none")
+        << QStringList{QStringLiteral("136 ") + notPrinted};
+    QTest::newRow("printing, the job came")
+        << QStringLiteral("executeDispatch") << QStringLiteral("job") << QStringList{};
+    QTest::newRow("the wait, the job came")
+        << QStringLiteral("close") << QStringLiteral("job") << QStringList{};
+    QTest::newRow("the wait, the print system cannot tell")
+        << QStringLiteral("Close") << QStringLiteral("unknown")
+        << QStringList{QStringLiteral("136 ") + mayNot};
+}
+
+// The office killed under a file (by the system, for memory) is named once, with the file it
+// held: as not printed when it went before the print request or no job of it reached the print
+// system, as perhaps not printed when the print system cannot tell, and not at all when the print
+// system has the file's job. The next file is printed by a new office.
+void PrintRunTest::officeGoneUnderAFileNamesItOnce()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, jobs);
+    QFETCH(QStringList, boxes);
+    Fill(3);
+    const auto print = m_onPrint;
+    const auto answer = m_automation.answer;
+    bool gone = false;
+    m_automation.answer = [&](const RecordedCall& call) -> Variant {
+        const bool second = call.member == QStringLiteral("loadComponentFromURL")
+                                ? call.arguments.at(0).ToText().contains(QStringLiteral("file%202"))
+                                : m_loaded == QStringLiteral("file 2.ods");
+        if (!gone && second && call.member == member) {
+            gone = true;
+            if (member == QStringLiteral("executeDispatch") && jobs == QStringLiteral("job"))
+                print(m_loaded);
+            if (jobs == QStringLiteral("unknown"))
+                m_printers->unreachable = true;
+            throw Failure(FailureCode::OfficeEnded,
+                          QStringLiteral("the office ended unexpectedly"));
+        }
+        if (call.member == QStringLiteral("loadComponentFromURL"))
+            m_printers->unreachable = false; // back for the next file
+        return answer(call);
+    };
+    m_run->StartPrinting();
+
+    QStringList shown;
+    for (const auto& message : m_dialogs.messages) {
+        const QString line = message.text.section(QStringLiteral(" at line "), 1)
+                                 .section(QStringLiteral("\r"), 0, 0);
+        shown << (line.isEmpty() ? message.text
+                                 : line + QLatin1Char(' ') +
+                                       message.text.section(QStringLiteral("\r\n"), 0, 0));
+    }
+    QCOMPARE(shown, boxes + QStringList{QStringLiteral("Done.")});
+    // The third file is loaded and printed all the same.
+    QVERIFY(Loads().last().contains(QStringLiteral("file%203.ods")));
+    QCOMPARE(DispatchFrames().size(), member == QStringLiteral("loadComponentFromURL") ||
+                                              member == QStringLiteral("createInstance")
+                                          ? 2
+                                          : 3);
+    QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
 }
 
 // A spooler that lists the printers but never their jobs (wine's): every file is still printed

@@ -25,6 +25,7 @@
 #include <csignal>
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -329,6 +330,16 @@ void Office::Kill() noexcept
     if (commandLine.open(QIODevice::ReadOnly) &&
         commandLine.readAll().contains(m_options.pipeName.toUtf8()))
         ::kill(pid_t(pid), SIGKILL);
+}
+
+bool Office::Ended(int waitMs) const noexcept
+{
+    // The handle reads as ready once the process has ended.
+    const int handle = m_processHandle.load();
+    if (handle < 0)
+        return false;
+    pollfd ready{handle, POLLIN, 0};
+    return ::poll(&ready, 1, waitMs) > 0;
 }
 
 void Office::ForgetProcess() noexcept

@@ -29,6 +29,10 @@ public:
     // Ends the office process at once, from any thread: a call waiting on it then fails, and
     // the next call starts a new office.
     void Kill() noexcept;
+    // True when the office this program started has ended, waiting up to waitMs for it to: a
+    // process ends a moment after its connection breaks. False when no office of its runs, or
+    // the office on this copy's pipe is one it did not start.
+    bool Ended(int waitMs) const noexcept;
     // Ends the office when its resident memory has grown past the bound of the options; the
     // next ServiceManager starts a new one. Only while none of the program's documents is open.
     void RenewIfLarge() noexcept;

@@ -4,6 +4,7 @@
 #include "UnoObject.h"
 #include "platform/Failure.h"
 
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/WrappedTargetException.hpp>
 #include <com/sun/star/lang/WrappedTargetRuntimeException.hpp>
 #include <com/sun/star/reflection/InvocationTargetException.hpp>
@@ -18,10 +19,14 @@ using css::uno::Any;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 
-void ThrowOfficeFailure()
+void ThrowOfficeFailure(const Office& office)
 {
+    const auto isDisposed = [](const css::uno::Any& exception) {
+        return exception.isExtractableTo(cppu::UnoType<css::lang::DisposedException>::get());
+    };
     // The office's own exception sits inside the wrappers of the invocation layer.
     css::uno::Any caught = cppu::getCaughtException();
+    bool disposed = isDisposed(caught);
     for (int depth = 0; depth < 8; ++depth) {
         css::reflection::InvocationTargetException invocation;
         css::lang::WrappedTargetException wrapped;
@@ -37,7 +42,15 @@ void ThrowOfficeFailure()
         if (!inner.hasValue() || !(inner >>= cause) || cause.Message.isEmpty())
             break;
         caught = inner;
+        disposed = disposed || isDisposed(caught);
     }
+    // An office that went away under a call (the system ended it for memory, it crashed) breaks
+    // its connection ("Binary URP bridge disposed during call"), and its objects then refuse
+    // every call in texts of their own: what the call met is the office's end. Its process
+    // ends a moment after its connection.
+    constexpr int exitMs = 2000;
+    if (office.Ended(disposed ? exitMs : 0))
+        throw Failure(FailureCode::OfficeEnded, QStringLiteral("the office ended unexpectedly"));
     css::uno::Exception error;
     caught >>= error;
     throw Failure(FailureCode::AutomationError, FromUno(error.Message));

@@ -20,6 +20,7 @@ public:
     explicit Session(const UnoOptions& options);
 
     Office& GetOffice() { return m_office; }
+    const Office& GetOffice() const { return m_office; }
 
     css::uno::Reference<css::script::XInvocation2> Invocation(const css::uno::Any& target);
     css::uno::Any Convert(const css::uno::Any& value, const css::uno::Type& type);
@@ -36,7 +37,8 @@ private:
 };
 
 // Turns the office exception being handled into the Failure the callers see, with the office's
-// own text. Call it only from inside a catch block.
-[[noreturn]] void ThrowOfficeFailure();
+// own text; when the office itself has gone (killed, crashed), a failure that says so
+// (FailureCode::OfficeEnded). Call it only from inside a catch block.
+[[noreturn]] void ThrowOfficeFailure(const Office& office);
 
 } // namespace dravenholt::uno

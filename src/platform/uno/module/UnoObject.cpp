@@ -32,7 +32,7 @@ Reference<css::script::XInvocation2> UnoObject::Invocation()
         try {
             m_invocation = m_session->Invocation(Any(m_target));
         } catch (const css::uno::Exception&) {
-            ThrowOfficeFailure();
+            ThrowOfficeFailure(m_session->GetOffice());
         }
     }
     return m_invocation;
@@ -47,7 +47,7 @@ rtl::OUString UnoObject::ExactName(const QString& member)
         if (names.is())
             exact = names->getExactName(ToUno(member));
     } catch (const css::uno::Exception&) {
-        ThrowOfficeFailure();
+        ThrowOfficeFailure(m_session->GetOffice());
     }
     if (exact.isEmpty())
         ThrowNoSuchMember(member);
@@ -71,7 +71,7 @@ Variant UnoObject::Call(const QString& member, const std::vector<Variant>& argum
         Sequence<Any> outValues;
         return m_session->FromAny(Invocation()->invoke(name, parameters, outIndices, outValues));
     } catch (const css::uno::Exception&) {
-        ThrowOfficeFailure();
+        ThrowOfficeFailure(m_session->GetOffice());
     }
 }
 
@@ -81,7 +81,7 @@ Variant UnoObject::Get(const QString& property)
     try {
         return m_session->FromAny(Invocation()->getValue(name));
     } catch (const css::uno::Exception&) {
-        ThrowOfficeFailure();
+        ThrowOfficeFailure(m_session->GetOffice());
     }
 }
 
@@ -91,7 +91,7 @@ void UnoObject::Set(const QString& property, const Variant& value)
     try {
         Invocation()->setValue(name, m_session->ToAny(value));
     } catch (const css::uno::Exception&) {
-        ThrowOfficeFailure();
+        ThrowOfficeFailure(m_session->GetOffice());
     }
 }
 
@@ -126,7 +126,7 @@ Variant UnoStruct::Get(const QString& property)
     try {
         return m_session->FromAny(field->get(m_value));
     } catch (const css::uno::Exception&) {
-        ThrowOfficeFailure();
+        ThrowOfficeFailure(m_session->GetOffice());
     }
 }
 
@@ -139,7 +139,7 @@ void UnoStruct::Set(const QString& property, const Variant& value)
         const Any converted = m_session->Convert(m_session->ToAny(value), fieldType);
         field->set(m_value, converted);
     } catch (const css::uno::Exception&) {
-        ThrowOfficeFailure();
+        ThrowOfficeFailure(m_session->GetOffice());
     }
 }
 
