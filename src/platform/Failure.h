@@ -47,6 +47,7 @@ inline constexpr qint32 AutomationError = -2147352567;  // the office raised an 
 inline constexpr qint32 PrintServiceUnavailable = 1282; // IPP service-unavailable
 inline constexpr qint32 OfficeTimedOut = -2147417848;   // the office was ended in a call
 inline constexpr qint32 OfficeEnded = -2147023174;      // the office went away on its own
+inline constexpr qint32 OfficeNotStarted = -2146959355; // installed, but it did not start
 } // namespace FailureCode
 
 // A file that cannot be read or written: its name and what the system says.

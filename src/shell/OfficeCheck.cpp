@@ -4,6 +4,7 @@
 #include "ErrorReport.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Failure.h"
 #include "platform/automation/Automation.h"
 
 namespace dravenholt {
@@ -22,6 +23,12 @@ QString OfficeCheck::MissingOfficeText()
            ErrorReport::SupportAddress() + QStringLiteral(")");
 }
 
+QString OfficeCheck::NotStartedText(const QString& reason)
+{
+    return reason + QStringLiteral(".\r\n\r\nThe office is installed, but it could not be started "
+                                   "now. Dravenholt starts it again when you print.");
+}
+
 bool OfficeCheck::FindOrOfferDownload(Automation& automation, Dialogs& dialogs, Desktop& desktop,
                                       const ApplicationTitle& title)
 {
@@ -29,6 +36,14 @@ bool OfficeCheck::FindOrOfferDownload(Automation& automation, Dialogs& dialogs, 
         // Only a probe: released at once.
         if (automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager")))
             return true;
+    } catch (const Failure& failure) {
+        // Not being able to make it is the very thing asked; an office that is there is no
+        // reason to offer a download, nor to end.
+        if (failure.code() == FailureCode::OfficeNotStarted) {
+            dialogs.ShowMessage(NotStartedText(failure.description()), title.Text(),
+                                MessageButtons::Ok, MessageIcon::Warning);
+            return true;
+        }
     } catch (...) {
         // Not being able to make it is the very thing asked.
     }

@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QUrl>
@@ -250,6 +251,10 @@ void MainWindow::StartUp()
     if (m_endRequested)
         return;
     trap.Run(134, [&] {
+        // Starting the office can take minutes on a loaded machine: the program is busy, and
+        // says so wherever the pointer is over one of its windows.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto ready = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         m_endRequested = !OfficeCheck::FindOrOfferDownload(
             m_services.automation, m_services.dialogs, m_services.desktop, m_title);
     });

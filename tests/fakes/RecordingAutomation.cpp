@@ -11,8 +11,7 @@ ObjectRef RecordingAutomation::CreateObject(const QString& className)
 {
     calls.append({QString(), QStringLiteral("create"), className, {}});
     if (refuseCreate)
-        throw Failure(FailureCode::CannotCreateObject,
-                      QStringLiteral("ActiveX component can't create object"));
+        throw createRefusal;
     return NewObject(className);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordedCall.h"
+#include "platform/Failure.h"
 #include "platform/automation/Automation.h"
 
 #include <QList>
@@ -32,6 +33,8 @@ public:
     int betweenDocuments = 0;
     Answer answer;
     bool refuseCreate = false;
+    Failure createRefusal{FailureCode::CannotCreateObject,
+                          QStringLiteral("ActiveX component can't create object")};
     QStringList unknownPrinters; // printers the office does not know
     QString documentPrinter;     // the printer the last document was set to
 };

@@ -21,6 +21,8 @@
 
 #include <optional>
 
+#include <signal.h>
+
 using namespace dravenholt;
 using namespace dravenholt::testing;
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void killedDuringRunPutsDefaultBackAtNextStart();
     void terminatedDuringAStuckLoadEndsAtOnce();
     void closeBoxDuringARunEndsIt_data();
+    void slowOfficeIsWaitedFor();
     void closeBoxDuringARunEndsIt();
     void officeHiddenAsksAndEnds_data();
     void officeHiddenAsksAndEnds();
@@ -685,6 +688,59 @@ void InstalledProgramTest::closeBoxDuringARunEndsIt()
                  qPrintable(lines[1]));
     else
         QCOMPARE(got, outcome);
+}
+
+// An office that takes longer to start than the minute a start once had (here stopped for 65 s
+// as it starts, as on a machine under load) is waited for: no question whether to download one,
+// and the window then shows.
+void InstalledProgramTest::slowOfficeIsWaitedFor()
+{
+    m_known.clear();
+    QProcess program;
+    const auto end = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(10000);
+    });
+    Start(program);
+    QVERIFY(program.waitForStarted(10000));
+    QStringList stopped;
+    const QDeadlineTimer appears(60000);
+    while (stopped.isEmpty() && !appears.hasExpired()) {
+        for (const QString& process : ProcessesOfProfile(QStringLiteral("office-1"))) {
+            if (::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGSTOP) == 0)
+                stopped << process;
+        }
+        QThread::msleep(10);
+    }
+    QVERIFY2(!stopped.isEmpty(), "no office was started");
+    const auto resume = qScopeGuard([&] {
+        for (const QString& process : stopped)
+            ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGCONT);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 65000) {
+        QVERIFY2(
+            program.state() == QProcess::Running,
+            qPrintable(QStringLiteral("ended after %1 ms with the office stopped, exit code %2")
+                           .arg(clock.elapsed())
+                           .arg(program.exitCode())));
+        QVERIFY2(WindowsOf(program).isEmpty(),
+                 qPrintable(QStringLiteral("after %1 ms with the office stopped it shows: %2")
+                                .arg(clock.elapsed())
+                                .arg(WindowsOf(program))));
+        QThread::msleep(1000);
+    }
+    for (const QString& process : stopped)
+        ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGCONT);
+    const QString main = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 120000);
+    QVERIFY2(!main.isEmpty(),
+             qPrintable(QStringLiteral("no window; it shows: ") + WindowsOf(program)));
+    QVERIFY2(!WindowType(main).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")),
+             "a box came instead of the window");
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void InstalledProgramTest::officeHiddenAsksAndEnds_data()

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -241,31 +242,58 @@ void OfficeTest::presenceCheck_data()
 {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("office");
+    QTest::addColumn<bool>("stalled"); // the office is stopped (SIGSTOP) as it starts
     QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("box"); // how the box the check shows begins; none when empty
     const QString realOffice = DefaultUnoOptions().officeProgram;
-    QTest::newRow("office present") << ModulePath() << realOffice << true;
-    QTest::newRow("module cannot load")
-        << m_dir.filePath(QStringLiteral("gone/dravenholt-uno.so")) << realOffice << false;
+    const QString question = QStringLiteral("Error 214878392");
+    QTest::newRow("office present") << ModulePath() << realOffice << false << true << QString();
+    QTest::newRow("module cannot load") << m_dir.filePath(QStringLiteral("gone/dravenholt-uno.so"))
+                                        << realOffice << false << false << question;
     QTest::newRow("office program missing")
-        << ModulePath() << QStringLiteral("/nonexistent/soffice") << false;
+        << ModulePath() << QStringLiteral("/nonexistent/soffice") << false << false << question;
+    // Installed, but it does not answer within the bound (here 5 s): no offer to download it.
+    QTest::newRow("office too slow to answer")
+        << ModulePath() << realOffice << true << true
+        << QStringLiteral("The office suite did not start: it did not answer in 5 s.\r\n");
 }
 
 void OfficeTest::presenceCheck()
 {
     QFETCH(QString, module);
     QFETCH(QString, office);
+    QFETCH(bool, stalled);
     QFETCH(bool, present);
+    QFETCH(QString, box);
     UnoOptions options = Options(m_pipe + QStringLiteral("-check"));
     options.officeProgram = office;
+    if (stalled)
+        options.startTimeoutMs = 5000;
     FakeDialogs dialogs;
     dialogs.answers.enqueue(MessageAnswer::No);
     FakeDesktop desktop;
+    QList<pid_t> stopped;
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        for (pid_t pid : OfficeProcessesOnPipe(options.pipeName)) {
+            if (!stopped.contains(pid) && ::kill(pid, SIGSTOP) == 0)
+                stopped << pid;
+        }
+    });
+    if (stalled)
+        stopper.start(10);
     {
         ModuleAutomation automation(module, options);
         QCOMPARE(OfficeCheck::FindOrOfferDownload(automation, dialogs, desktop, m_title), present);
     }
-    QCOMPARE(dialogs.messages.size(), present ? 0 : 1);
+    stopper.stop();
+    QCOMPARE(stalled, !stopped.isEmpty());
+    QCOMPARE(dialogs.messages.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QVERIFY2(dialogs.messages.first().text.startsWith(box),
+                 qPrintable(dialogs.messages.first().text));
     QVERIFY(desktop.openedUrls.isEmpty());
+    // Nothing of an office that did not answer is left, stopped or not.
     QTRY_VERIFY_WITH_TIMEOUT(OfficeProcessesOnPipe(options.pipeName).isEmpty(), 10000);
 }
 

@@ -1,6 +1,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/RecordingAutomation.h"
+#include "platform/Failure.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/OfficeCheck.h"
 
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void silentWhenOfficeAnswers();
     void missingOfficeAsks_data();
     void missingOfficeAsks();
+    void officeThatDidNotStartIsNoMissingOne();
 
 private:
     RecordingAutomation m_automation;
@@ -29,6 +31,9 @@ void OfficeCheckTest::init()
     m_automation.calls.clear();
     m_dialogs.messages.clear();
     m_desktop.openedUrls.clear();
+    m_automation.refuseCreate = false;
+    m_automation.createRefusal = Failure(FailureCode::CannotCreateObject,
+                                         QStringLiteral("ActiveX component can't create object"));
 }
 
 void OfficeCheckTest::silentWhenOfficeAnswers()
@@ -72,6 +77,26 @@ void OfficeCheckTest::missingOfficeAsks()
             "mistake and you have OpenOffice installed, please email a screenshot of this error "
             "message "
             "and a screenshot of the OpenOffice 'About' window to support@kestrivel.example)"));
+}
+
+// An office that is there but too slow to start (a loaded machine) or that ended as it started:
+// no offer to download one, no end of the program, but a box that says what happened.
+void OfficeCheckTest::officeThatDidNotStartIsNoMissingOne()
+{
+    m_automation.refuseCreate = true;
+    m_automation.createRefusal =
+        Failure(FailureCode::OfficeNotStarted,
+                QStringLiteral("The office suite did not start: it did not answer in 300 s"));
+    QVERIFY(OfficeCheck::FindOrOfferDownload(m_automation, m_dialogs, m_desktop, m_title));
+    QVERIFY(m_desktop.openedUrls.isEmpty());
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    const auto& box = m_dialogs.messages.first();
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+    QCOMPARE(box.title, QStringLiteral("Dravenholt"));
+    QCOMPARE(box.text, QStringLiteral(
+                           "The office suite did not start: it did not answer in 300 s.\r\n\r\nThe "
+                           "office is installed, but it could not be started now. Dravenholt "
+                           "starts it again when you print."));
 }
 
 QTEST_GUILESS_MAIN(OfficeCheckTest)

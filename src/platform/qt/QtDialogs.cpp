@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,7 +68,13 @@ MessageAnswer QtDialogs::ShowMessage(const QString& text, const QString& title,
     if (Ending())
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     auto box = BuildMessageBox(text, title, buttons, icon);
+    // A box is answered with the pointer, also while the program shows itself busy.
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = box->exec();
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     // Closing the box without a button counts as No: nothing is opened on the user's behalf.

@@ -9,7 +9,10 @@ struct UnoOptions {
     QString officeProgram; // the soffice executable
     QString profileFolder; // private user installation, never the user's own profile
     QString pipeName;      // private pipe the office accepts connections on
-    int startTimeoutMs = 60000;
+    // How long a starting office may take to answer: an office that is there but slow (a
+    // loaded machine, a cold disk, a new profile being set up) is waited for, not taken for a
+    // missing one.
+    int startTimeoutMs = 300000;
     // How long one call into the office may take before the office is ended: long enough to
     // load, or print, a workbook of thousands of pages.
     int callTimeoutMs = 600000;

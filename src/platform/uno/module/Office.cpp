@@ -37,10 +37,18 @@ using css::uno::UNO_QUERY;
 
 namespace {
 
+// The office's program or libraries are not there.
 [[noreturn]] void CannotStart(const QString& why)
 {
     throw Failure(FailureCode::CannotCreateObject,
                   QStringLiteral("The office suite cannot be started: %1").arg(why));
+}
+
+// The office is there and was started, but it did not come up.
+[[noreturn]] void DidNotStart(const QString& why)
+{
+    throw Failure(FailureCode::OfficeNotStarted,
+                  QStringLiteral("The office suite did not start: %1").arg(why));
 }
 
 // The bootstrap file written beside this module at build time.
@@ -90,7 +98,7 @@ css::uno::Reference<css::lang::XMultiComponentFactory> Office::ServiceManager()
             // tells): reach it again, or start a new one, once.
             m_remote.clear();
             if (attempt == 2)
-                CannotStart(FromUno(error.Message));
+                DidNotStart(FromUno(error.Message));
         }
     }
 }
@@ -139,11 +147,16 @@ void Office::Start()
         Launch(deadline);
         if (m_remote.is())
             break;
-        if (m_process->state() != QProcess::NotRunning)
-            CannotStart(QStringLiteral("it did not answer in time"));
+        if (m_process->state() != QProcess::NotRunning) {
+            // Nothing of an office that may still come up later is left behind.
+            m_process->kill();
+            m_process->waitForFinished(5000);
+            DidNotStart(
+                QStringLiteral("it did not answer in %1 s").arg(m_options.startTimeoutMs / 1000));
+        }
         // A new profile makes the office set it up and then ask to be started again.
         if (m_process->exitCode() != restartRequested || start == 3)
-            CannotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
+            DidNotStart(QStringLiteral("it ended with code %1").arg(m_process->exitCode()));
     }
     ConfigureProfile();
 }
@@ -273,7 +286,7 @@ void Office::KeepToLocalContent()
     } catch (const css::uno::Exception& error) {
         // Printing files that may reach out is not an option.
         Terminate();
-        CannotStart(QStringLiteral("its network access cannot be turned off: %1")
+        DidNotStart(QStringLiteral("its network access cannot be turned off: %1")
                         .arg(FromUno(error.Message)));
     }
 }
