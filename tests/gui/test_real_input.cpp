@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void typedNamesAllComeBackInOrder_data();
     void typedNamesAllComeBackInOrder();
     void ctrlClickedFilesComeBackInClickOrder();
+    void typedNameThatIsNotThereIsSaidSo();
     void carriedEntryDoesNotRunOnOverThePartlyShownRow();
 
 private:
@@ -76,9 +78,10 @@ void RealInputTest::initTestCase()
     // A chooser as at a first start, whatever earlier runs left in the user's settings.
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    for (const char* name : {"links.ods", "Sheets.ods", "links-old.ods", "x.ods", "y.ods",
-                             "plain/a.ods", "plain/ab.ods", "plain/abc.ods", "plain/abcd.ods",
-                             "plain/abcde.ods", "plain/abcdef.ods", "plain/notes.txt"}) {
+    for (const char* name :
+         {"links.ods", "Sheets.ods", "links-old.ods", "x.ods", "y.ods", "plain/a.ods",
+          "plain/ab.ods", "plain/abc.ods", "plain/abcd.ods", "plain/abcde.ods", "plain/abcdef.ods",
+          "plain/notes.txt", "n.csv", "n.txt", "Y.ODS"}) {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
@@ -121,7 +124,9 @@ QStringList RealInputTest::ChooseWithRealInput(const std::function<QString(QDial
 
 void RealInputTest::typedNamesAllComeBackInOrder_data()
 {
-    QTest::addColumn<QString>("folder"); // opened by typing it first; relative to the test's
+    // The folder opened by typing it first, relative to the test's; none for the one the
+    // chooser opens on.
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("chosen");
     const auto in = [this](const char* name) { return m_dir.filePath(QString::fromLatin1(name)); };
@@ -131,6 +136,13 @@ void RealInputTest::typedNamesAllComeBackInOrder_data()
     QTest::newRow("three names, the last first in the folder")
         << QString() << QStringLiteral("\"y.ods\" \"links.ods\" \"Sheets.ods\"")
         << QStringList{in("y.ods"), in("links.ods"), in("Sheets.ods")};
+    // Whatever the filter shows: names of other kinds are taken as typed, in the order typed.
+    QTest::newRow("a name the filter hides after one it shows")
+        << QStringLiteral(".") << QStringLiteral("\"x.ods\" \"n.csv\"")
+        << QStringList{in("x.ods"), in("n.csv")};
+    QTest::newRow("a name the filter hides before one in capitals")
+        << QStringLiteral(".") << QStringLiteral("\"n.txt\" \"Y.ODS\"")
+        << QStringList{in("n.txt"), in("Y.ODS")};
     QTest::newRow("names in a folder below")
         << QStringLiteral("plain") << QStringLiteral("\"abc.ods\" \"a.ods\"")
         << QStringList{in("plain/abc.ods"), in("plain/a.ods")};
@@ -166,6 +178,45 @@ void RealInputTest::typedNamesAllComeBackInOrder()
     QVERIFY2(got == chosen, qPrintable(QStringLiteral("typed %1, came back [%2], expected [%3]")
                                            .arg(typed, got.join(QStringLiteral(", ")),
                                                 chosen.join(QStringLiteral(", ")))));
+}
+
+// A typed name that is not there is never dropped without a word, whatever the filter shows:
+// the chooser says it cannot find it and stays open.
+void RealInputTest::typedNameThatIsNotThereIsSaidSo()
+{
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(start); });
+    QString said;
+    bool chooserStayed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        watch.stop();
+        said = box->text();
+        auto* chooser = qobject_cast<QDialog*>(box->parentWidget());
+        box->accept();
+        QTimer::singleShot(300, [&said, &chooserStayed, chooser] {
+            chooserStayed =
+                chooser && chooser->isVisible() && QApplication::activeModalWidget() == chooser;
+            if (chooser)
+                chooser->reject();
+            if (!chooser)
+                said += QStringLiteral(" (the box had no chooser)");
+        });
+    });
+    watch.start(50);
+    const QStringList got = ChooseWithRealInput([this](QDialog&) {
+        return QStringLiteral("xdotool type --delay 30 %1; xdotool key Return; sleep 0.8; "
+                              "xdotool type --delay 30 '\"n.txt\" \"Y.ODS\" \"noext\"'; "
+                              "sleep 0.3; xdotool key Return")
+            .arg(Quoted(m_dir.path()));
+    });
+    QVERIFY2(said.startsWith(QStringLiteral("noext\nFile not found.")), qPrintable(said));
+    QVERIFY(chooserStayed);
+    QVERIFY2(got.isEmpty(), qPrintable(got.join(u' ')));
 }
 
 // Choices made with the pointer still work: a click, then Ctrl-clicks, come back in that order.

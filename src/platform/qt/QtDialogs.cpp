@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "FileChooser.h"
 #include "platform/EventPump.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ namespace dravenholt {
 
 std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, const QString& filter)
 {
-    auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), title);
+    auto dialog = std::make_unique<FileChooser>(QApplication::activeWindow(), title);
     // Qt's own chooser on every desktop: the same everywhere, and it can be driven in tests.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -128,8 +129,7 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
     return dialog;
 }
 
-QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& named,
-                                    const QString& folder)
+QStringList QtDialogs::NamedPaths(const QString& named, const QString& folder)
 {
     // The names as the chooser reads its name box: each quoted one, or the whole text.
     QStringList names;
@@ -141,16 +141,30 @@ QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& na
         names << named;
     }
     const QDir base(folder);
-    QStringList order;
+    QStringList paths;
     for (const QString& name : std::as_const(names))
-        order << QDir::cleanPath(base.absoluteFilePath(name));
-    QStringList sorted = chosen;
-    const auto rank = [&](const QString& file) {
-        const qsizetype at = order.indexOf(QDir::cleanPath(file));
-        return at < 0 ? order.size() : at;
-    };
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+        paths << QDir::cleanPath(base.absoluteFilePath(name));
+    return paths;
+}
+
+QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& named,
+                                    const QString& folder)
+{
+    // What the name box names, in its order: the files Qt chose, and the files Qt left out of
+    // its choice because the chosen filter hides them (it chooses only what its list shows).
+    const QStringList order = NamedPaths(named, folder);
+    QStringList cleanChosen;
+    for (const QString& file : chosen)
+        cleanChosen << QDir::cleanPath(file);
+    QStringList sorted;
+    for (const QString& path : order) {
+        if (cleanChosen.contains(path) || QFileInfo(path).isFile())
+            sorted << path;
+    }
+    for (const QString& file : chosen) {
+        if (!order.contains(QDir::cleanPath(file)))
+            sorted << file;
+    }
     return sorted;
 }
 

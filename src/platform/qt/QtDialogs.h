@@ -37,9 +37,12 @@ public:
     // The chooser as it will be shown, so its make-up can be checked without a user.
     static std::unique_ptr<QFileDialog> BuildFileDialog(const QString& title,
                                                         const QString& filter);
-    // The chosen files in the order the chooser's name box lists them (as typed, or as Qt
-    // wrote the files picked with the pointer, in the order picked), names relative to folder;
-    // files the box does not name keep their place at the end.
+    // The paths the chooser's name box names (as typed, or as Qt wrote the files picked with
+    // the pointer, in the order picked), names relative to folder.
+    static QStringList NamedPaths(const QString& named, const QString& folder);
+    // The files chosen, in the order the name box names them: those Qt chose, and the named
+    // files its filter hid from its choice; files the box does not name keep their place at the
+    // end.
     static QStringList InNamedOrder(const QStringList& chosen, const QString& named,
                                     const QString& folder);
 
