@@ -98,6 +98,7 @@ private Q_SLOTS:
     void confirmedWithoutJobHistory();
     void stuckLoadIsEndedAndTheRunGoesOn();
     void closingTheWindowDuringAStuckLoadEndsAtOnce();
+    void unreadableUserOptionsAreReportedAtStartUp();
     void cupsStoppedDuringRunIsReported();
     void stoppedCupsIsReportedAtStartUp();
 
@@ -949,6 +950,43 @@ void PrintTest::stoppedCupsIsReportedAtStartUp()
     QVERIFY2(text.contains(QStringLiteral("Form_Load at line 132")), qPrintable(text));
     QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 0);
     QVERIFY(m_form->isVisible());
+}
+
+// The user's printer options cannot be read (a folder stands in place of the file): start-up
+// says so at the printer list and leaves it empty, and a run then prints nowhere, switches no
+// default, and says why for each file.
+void PrintTest::unreadableUserOptionsAreReportedAtStartUp()
+{
+    const QString options = QDir::homePath() + QStringLiteral("/.cups/lpoptions");
+    QFile::rename(options, options + QStringLiteral(".kept"));
+    QVERIFY(QDir().mkpath(options));
+    const auto restore = qScopeGuard([&] {
+        QDir(options).removeRecursively();
+        QFile::rename(options + QStringLiteral(".kept"), options);
+    });
+    OpenWindow();
+    QStringList texts = MessageTexts();
+    QVERIFY2(texts.size() == 1, qPrintable(texts.join(QStringLiteral(" | "))));
+    QVERIFY2(texts.first().startsWith(options + QStringLiteral(": ")) &&
+                 texts.first().contains(QStringLiteral("Form_Load at line 132")),
+             qPrintable(texts.first()));
+    QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 0);
+
+    const int before = int(m_cups->Jobs(QStringLiteral("Alpha")).size());
+    m_dialogs.messages.clear();
+    Print({m_spreadsheets[0]});
+    texts = MessageTexts();
+    QVERIFY2(texts.size() == 3, qPrintable(texts.join(QStringLiteral(" | "))));
+    QVERIFY2(texts[0].startsWith(QStringLiteral("Error No: ")) &&
+                 texts[0].contains(QStringLiteral("Has occured in modPrinters.GetDefaultPrinter")),
+             qPrintable(texts[0]));
+    QVERIFY2(texts[1].startsWith(QStringLiteral("The file was not printed: %1 (no printer is "
+                                                "chosen)")
+                                     .arg(m_spreadsheets[0])),
+             qPrintable(texts[1]));
+    QCOMPARE(texts[2], QStringLiteral("Done."));
+    QVERIFY(QFileInfo(options).isDir());
+    QCOMPARE(int(m_cups->Jobs(QStringLiteral("Alpha")).size()), before);
 }
 
 QTEST_MAIN(PrintTest)

@@ -173,8 +173,12 @@ QStringList CupsPrinters::InstalledPrinters() const
 
 QString CupsPrinters::DefaultPrinter() const
 {
-    // Only the default is asked for: cheaper than listing every destination, and asked before
-    // every office request. The same rules pick it (LPDEST, PRINTER, lpoptions, the server).
+    // libcups passes over a user's options file it cannot read and answers with another
+    // default than the one the user stored: the default is read as UserDefaultPrinter reads it,
+    // and such a file fails both alike.
+    UserOptionLines();
+    // Only the default is asked for: cheaper than listing every destination. The same rules
+    // pick it (LPDEST, PRINTER, lpoptions, the server).
     cups_dest_t* destination = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!destination) {
         const ipp_status_t status = cupsLastError();
