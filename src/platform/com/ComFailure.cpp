@@ -8,6 +8,10 @@ namespace dravenholt::com {
 
 namespace {
 
+// RPC_S_SERVER_UNAVAILABLE and RPC_S_CALL_FAILED as HRESULTs (HRESULT_FROM_WIN32 is no constant).
+constexpr HRESULT ServerUnavailable = HRESULT(0x800706BAu);
+constexpr HRESULT CallFailed = HRESULT(0x800706BEu);
+
 QString FromBstr(BSTR text)
 {
     return text ? QString::fromWCharArray(text, int(SysStringLen(text))).trimmed() : QString();
@@ -58,13 +62,32 @@ Failure CallFailure(HRESULT result, EXCEPINFO& exception, const QString& member)
                                 ? QStringLiteral("Wrong number of arguments or invalid "
                                                  "property assignment")
                                 : described);
+    case RPC_E_SERVER_DIED:
+    case RPC_E_SERVER_DIED_DNE:
+    case ServerUnavailable:
+    case CallFailed:
+        // The office's process went away under the call (the system ended it, it crashed).
+        return OfficeEndedFailure();
     default:
         return Failure(qint32(result), described.isEmpty() ? SystemMessage(result) : described);
     }
 }
 
+Failure OfficeEndedFailure()
+{
+    static_assert(FailureCode::OfficeEnded == qint32(ServerUnavailable));
+    return Failure(FailureCode::OfficeEnded, QStringLiteral("the office ended unexpectedly"));
+}
+
 Failure CreateFailure(HRESULT result, const QString& className)
 {
+    // The server is registered and was started, but it did not come up in time: an office that
+    // is there, not a missing one.
+    static_assert(FailureCode::OfficeNotStarted == qint32(CO_E_SERVER_EXEC_FAILURE));
+    if (result == CO_E_SERVER_EXEC_FAILURE)
+        return Failure(FailureCode::OfficeNotStarted,
+                       QStringLiteral("The office suite did not start: %1 (%2)")
+                           .arg(SystemMessage(result), className));
     return Failure(FailureCode::CannotCreateObject,
                    QStringLiteral("ActiveX component can't create object: %1 (%2)")
                        .arg(className, SystemMessage(result)));
