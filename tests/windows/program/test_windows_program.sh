@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_DLL
+# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_DLL POST_CLOSE_EXE
 # dravenholt.exe of the portable folder (installed from the build as the zip has it, and run by
 # plain wine with nothing but that folder: no DLL path of the build) under wine on a real X server, worked with the pointer and the keys (xdotool)
 # as a user does, in front of the private cupsd of with_private_cupsd.sh (queues Alpha, Beta and
@@ -7,11 +7,13 @@
 # the Windows program sees and what reaches Windows' services: the window and its title, the
 # printers of the print server in the combo, the choice kept in the registry, files and a folder
 # tree added through the choosers, the office calls of a run in order, the default printer
-# switched through winspool for the run and put back after it.
+# switched through winspool for the run and put back after it; and, in a second copy, WM_CLOSE
+# sent to the window while the office is busy with a file ends the run and the program at once.
 set -euo pipefail
 wine_run=$1
 build=$2
 stand_in=$3
+post_close=$4
 
 # A failure keeps a picture of the screen as it was, beside the test's output.
 shot=${DRAVENHOLT_FAILURE_SHOT:-$PWD/test_windows_program-failure.png}
@@ -185,4 +187,51 @@ for ((tries = 0; tries < 200; tries++)); do
     sleep 0.1
 done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
+
+# Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 12 s over
+# it) and a second file waits: the program ends as soon as the office's call is given up on
+# (an office in the program's own process cannot be interrupted: the stand-in's load runs to
+# its end), prints nothing more, shows no box, and the default printer is back.
+printf 'wait 12000\n' >"$work/files/Slow.ods"
+: >"$DRAVENHOLT_STANDIN_LOG"
+WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+    wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
+program_pid=$!
+main=
+main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s on the second start"
+click 136 197
+chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser on the second start"
+point_at "$chooser"
+xdo type --delay 5 "\"$(windows_path "$work/files/Slow.ods")\" \"$(windows_path "$work/files/First.ods")\""
+xdo key Return
+gone "$chooser"
+sleep 0.5
+click 268 323
+for ((tries = 0; tries < 100; tries++)); do
+    grep -q 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG" || fail "the run did not start loading"
+sleep 1
+default_during=$(registry "$device_key" Device)
+[[ $default_during == Gamma,* ]] || fail "during the second run the default printer was '$default_during', not Gamma"
+closed_at=$SECONDS
+WINEDEBUG=-all wine "$post_close" Dravenholt || fail "no window titled Dravenholt to post WM_CLOSE to"
+shown=
+for ((tries = 0; tries < 400; tries++)); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    other=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
+    [[ -n $other ]] && shown+=" $(xdo getwindowname "$other" 2>/dev/null)"
+    sleep 0.1
+done
+took=$((SECONDS - closed_at))
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs $took s after WM_CLOSE"
+echo "from WM_CLOSE to the program's end: $took s"
+[[ -z $shown ]] || fail "after WM_CLOSE the program showed:$shown"
+((took <= 20)) || fail "the program ended $took s after WM_CLOSE"
+loads=$(grep -c 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG")
+((loads == 1)) || fail "after WM_CLOSE the run went on: $loads files loaded"
+grep -q 'executeDispatch' "$DRAVENHOLT_STANDIN_LOG" && fail "after WM_CLOSE the slow file was printed"
+default_after=$(registry "$device_key" Device)
+[[ $default_after == Beta,* ]] || fail "after WM_CLOSE the default printer is '$default_after', not Beta again"
 echo "PASS"
