@@ -30,7 +30,8 @@ public:
     virtual ~DefaultPrinterJournal() = default;
     Q_DISABLE_COPY_MOVE(DefaultPrinterJournal)
 
-    // This copy's record, written through to the disk. Throws Failure when it cannot be.
+    // This copy's record, written through to the disk. Throws Failure when it cannot be whole;
+    // a record that is not whole counts as none everywhere.
     virtual void Record(const DefaultPrinterSwitch& change) = 0;
     // Removes this copy's record; nothing when there is none.
     virtual void Remove() noexcept = 0;

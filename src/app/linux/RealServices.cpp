@@ -2,8 +2,6 @@
 
 #include "shell/Settings.h"
 
-#include <QDir>
-
 namespace dravenholt {
 
 RealServices::RealServices(const QString& programFolder)
@@ -24,10 +22,14 @@ RealServices::RealServices(const QString& programFolder)
 UnoOptions RealServices::OfficeOptions()
 {
     UnoOptions options = DefaultUnoOptions(m_slot.Key());
+    // Profiles of copies that held no slot and were killed are repaired away, as their slots'
+    // records are.
+    const QString scratchPrefix = QStringLiteral("dravenholt-office-");
+    ScratchFolder::RemoveLeftovers(scratchPrefix);
     if (m_slot.Number() == 0) {
-        m_scratchProfile.emplace(QDir::tempPath() + QStringLiteral("/dravenholt-office-XXXXXX"));
-        if (m_scratchProfile->isValid())
-            options.profileFolder = m_scratchProfile->path();
+        m_scratchProfile.emplace(scratchPrefix);
+        if (m_scratchProfile->IsValid())
+            options.profileFolder = m_scratchProfile->Path();
     }
     return options;
 }

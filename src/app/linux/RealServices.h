@@ -10,12 +10,11 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtSleeper.h"
 #include "platform/state/CopySlot.h"
+#include "platform/state/ScratchFolder.h"
 #include "platform/state/StateFileJournal.h"
 #include "platform/state/StateFolderRunRecords.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "window/MainWindow.h"
-
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -49,7 +48,7 @@ private:
     StateFolderRunRecords m_records;
     // The office's profile when no slot is held: it goes with the program, instead of a new
     // one left in the cache folder at every start.
-    std::optional<QTemporaryDir> m_scratchProfile;
+    std::optional<ScratchFolder> m_scratchProfile;
     ModuleAutomation m_automation;
 
     UnoOptions OfficeOptions();

@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <utility>
@@ -54,6 +56,9 @@ void QtSettingsStore::SetValue(const QString& key, const QString& value)
         throw Failure(
             FailureCode::PermissionDenied,
             QStringLiteral("The settings could not be saved to %1").arg(store.fileName()));
+    // Where the store is a file (not the registry), it is the user's alone, whatever the umask.
+    if (const QFileInfo file(store.fileName()); file.isFile() && !file.isSymbolicLink())
+        QFile::setPermissions(file.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace dravenholt

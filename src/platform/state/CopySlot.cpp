@@ -1,9 +1,10 @@
 #include "CopySlot.h"
 
 #include "FileLock.h"
+#include "PrivateFiles.h"
+#include "platform/Failure.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace dravenholt {
 
@@ -19,8 +20,13 @@ QString LockFile(const QString& folder, int number)
 CopySlot::CopySlot(const QString& folder)
     : m_folder(folder)
 {
-    if (!QDir().mkpath(folder))
+    // Only a real folder of the user's alone: a link in its place, or a folder another user
+    // can write to, could be made to hold records the program would act on.
+    try {
+        PrivateFiles::MakeFolder(folder);
+    } catch (const Failure&) {
         return;
+    }
     // Enough for any number of copies one user runs; beyond, the process id stands in.
     for (int number = 1; number <= 64; ++number) {
         auto lock = std::make_unique<FileLock>(LockFile(folder, number));

@@ -19,7 +19,8 @@ public:
     CopySlot(const CopySlot&) = delete;
     CopySlot& operator=(const CopySlot&) = delete;
 
-    // 0 when no slot could be held (the folder cannot be written); the process id stands in then.
+    // 0 when no slot could be held (the folder cannot be written, or is no real folder of the
+    // user's own); the process id stands in then.
     int Number() const { return m_number; }
     // A name part that is unique among the running copies.
     QString Key() const;

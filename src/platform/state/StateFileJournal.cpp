@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 
 namespace dravenholt {
 
@@ -33,19 +34,30 @@ QString KeyOf(const QString& file)
     return name.mid(5, name.size() - 5 - Suffix.size()); // "copy-" KEY ".default-printer"
 }
 
-DefaultPrinterSwitch Read(const QString& file)
+// The record in the file; none when it is not whole (cut short by a full disk, or empty).
+std::optional<DefaultPrinterSwitch> Read(const QString& file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw FileFailure(in);
     DefaultPrinterSwitch change;
+    bool previous = false;
+    bool chosen = false;
     while (!in.atEnd()) {
-        const QString line = QString::fromUtf8(in.readLine()).trimmed();
-        if (line.startsWith(QStringLiteral("previous=")))
+        const QByteArray raw = in.readLine();
+        if (!raw.endsWith('\n'))
+            break; // a last line cut short
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QStringLiteral("previous="))) {
             change.previous = line.mid(9);
-        else if (line.startsWith(QStringLiteral("chosen=")))
+            previous = true;
+        } else if (line.startsWith(QStringLiteral("chosen="))) {
             change.chosen = line.mid(7);
+            chosen = true;
+        }
     }
+    if (!previous || !chosen)
+        return std::nullopt;
     return change;
 }
 
@@ -83,12 +95,20 @@ void StateFileJournal::Record(const DefaultPrinterSwitch& change)
     if (m_slot.Number() == 0)
         throw Failure(FailureCode::PermissionDenied,
                       QStringLiteral("no copy slot can be held in %1").arg(m_slot.Folder()));
-    // Whole or not at all, and on the disk before the default is switched.
+    // Whole or not at all, and on the disk before the default is switched. The file keeps what
+    // it wrote in a buffer until the commit, whose own check misses a failure of that last
+    // write (a full disk committed an empty record): each write is checked as it is made.
     QSaveFile out(OwnFile());
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileFailure(out);
-    out.write(
-        QStringLiteral("previous=%1\nchosen=%2\n").arg(change.previous, change.chosen).toUtf8());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray record =
+        QStringLiteral("previous=%1\nchosen=%2\n").arg(change.previous, change.chosen).toUtf8();
+    if (out.write(record) != record.size()) {
+        const Failure failure = FileFailure(out);
+        out.cancelWriting();
+        throw failure;
+    }
     if (!out.commit())
         throw FileFailure(out);
     m_recorded = true;
@@ -122,8 +142,11 @@ QList<DefaultPrinterSwitch> StateFileJournal::OfRunningCopies() const
 {
     QList<DefaultPrinterSwitch> changes;
     for (const Entry& entry : Entries()) {
-        if (entry.running && !entry.own)
-            changes.append(Read(entry.file));
+        if (!entry.running || entry.own)
+            continue;
+        // A copy whose record is not whole could not have switched: there is none.
+        if (const auto change = Read(entry.file))
+            changes.append(*change);
     }
     return changes;
 }
@@ -132,8 +155,14 @@ QList<DefaultPrinterJournal::Leftover> StateFileJournal::LeftByEndedCopies() con
 {
     QList<Leftover> leftovers;
     for (const Entry& entry : Entries()) {
-        if (!entry.running)
-            leftovers.append({entry.file, Read(entry.file)});
+        if (entry.running)
+            continue;
+        // A record cut short is no record: its copy switched nothing on it (an older version
+        // did, and what the user had is lost with it). It goes.
+        if (const auto change = Read(entry.file))
+            leftovers.append({entry.file, *change});
+        else
+            QFile::remove(entry.file);
     }
     return leftovers;
 }

@@ -191,7 +191,15 @@ void Office::Launch(const QDeadlineTimer& deadline)
         if (::getppid() != program)
             ::_exit(1); // the program is already gone
     });
+    // The profile keeps what the office took from the files it read: the user's alone,
+    // whatever the umask, as is the program's own folder of profiles it lies in.
     QDir().mkpath(m_options.profileFolder);
+    constexpr QFileDevice::Permissions userOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QFile::setPermissions(m_options.profileFolder, userOnly);
+    if (const QFileInfo profile(m_options.profileFolder);
+        profile.dir().dirName() == QStringLiteral("dravenholt"))
+        QFile::setPermissions(profile.absolutePath(), userOnly);
     m_process->start(
         OfficeBinary(),
         {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
