@@ -13,6 +13,7 @@ struct PrintJob {
     State state = State::Pending;
     QString stateMessage;        // what the print system says of it, when it says anything
     bool printerStopped = false; // waits for a printer that was paused
+    QString printerMessage;      // what the print system says of that printer, if anything
 
     // Cancelled and aborted jobs never print; every other one reached its queue.
     bool Failed() const { return state == State::Cancelled || state == State::Aborted; }

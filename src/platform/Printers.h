@@ -40,6 +40,10 @@ public:
     // Why the printer takes no jobs now, or empty when it takes them. Throws Failure when the
     // print system cannot be asked.
     virtual QString Refusal(const QString& printer) const = 0;
+    // Whether the printer was paused, so that the jobs it holds wait until someone resumes it,
+    // and what the print system says of it then (empty when it says nothing). Throws Failure
+    // when the print system cannot be asked.
+    virtual bool Paused(const QString& printer, QString& message) const = 0;
 
     // Starts following the jobs made on the printer from now on, so that they stay known
     // whatever job history the print system keeps. A number naming the following, or 0 when

@@ -103,18 +103,25 @@ void PrintRun::StartPrinting()
     for (qint32 i = 1; i <= count; ++i) {
         if (!PrintPosition(run, i)) {
             // The window was closed: stop here, but leave the user's default printer as it was.
+            // The files not reached are in the record all the same.
             m_defaultPrinter.SwitchBack();
+            for (qint32 left = i + 1; left <= count; ++left)
+                RecordNotReached(run, left);
             KeepRecord(run);
             m_isPrinting = false;
             return;
         }
     }
-    KeepRecord(run);
+    const QString notKept = KeepRecord(run);
 
     trap.Run(146, [&] { m_defaultPrinter.SwitchBack(); });
     trap.Run(148, [&] { s.cursor.SetShape(CursorShape::Standard); });
     trap.Run(150, [&] { s.bar.SetValue(0); });
     trap.Run(152, [&] { s.bar.SetCaption(QStringLiteral("Progress Bar")); });
+    // Said once, before the run's last word: the boxes of the run said everything else.
+    if (!notKept.isEmpty())
+        s.dialogs.ShowMessage(QStringLiteral("The record of this run was not kept: ") + notKept,
+                              s.title.Text(), MessageButtons::Ok, MessageIcon::Warning);
     trap.Run(154, [&] {
         s.dialogs.ShowMessage(QStringLiteral("Done."), s.title.Text(), MessageButtons::Ok,
                               MessageIcon::None);
@@ -130,6 +137,18 @@ bool PrintRun::PrintPosition(RunState& run, qint32 i)
     const bool goOn = PrintFile(run, i, path, job);
     run.record << RecordLine(run, path, job, !goOn);
     return goOn;
+}
+
+void PrintRun::RecordNotReached(RunState& run, qint32 i)
+{
+    QString path;
+    try {
+        path = m_services.list.EntryText(i);
+    } catch (const Failure&) {
+        return; // the position is gone from the list since
+    }
+    run.trap.Forget();
+    run.record << RecordLine(run, path, std::nullopt, true);
 }
 
 namespace {
@@ -149,8 +168,11 @@ QString JobOutcome(const PrintJob& job)
     case PrintJob::State::Stopped:
         return QStringLiteral("waiting (stopped%1)").arg(why);
     case PrintJob::State::Pending:
-        return job.printerStopped ? QStringLiteral("waiting (paused: the printer is paused)")
-                                  : QStringLiteral("queued");
+        if (!job.printerStopped)
+            return QStringLiteral("queued");
+        return QStringLiteral("waiting (paused: %1)")
+            .arg(job.printerMessage.isEmpty() ? QStringLiteral("the printer is paused")
+                                              : job.printerMessage);
     case PrintJob::State::Cancelled:
     case PrintJob::State::Aborted:
         break;
@@ -174,23 +196,58 @@ QString PrintRun::RecordLine(const RunState& run, const QString& path,
         outcome = outcome.isEmpty() ? report : outcome + QStringLiteral("; ") + report;
     }
     if (outcome.isEmpty())
-        outcome = stopped ? QStringLiteral("not printed: the window was closed during the run")
+        outcome = stopped ? QStringLiteral("not printed: the run was stopped")
                           : QStringLiteral("not printed");
-    const QString time = QDateTime::currentDateTime().toString(Qt::ISODate);
+    // When the file failed, not when its box was answered.
+    const QDateTime when =
+        run.trap.LastReported() ? run.trap.LastReportedAt() : QDateTime::currentDateTime();
     const QString jobId = job ? QStringLiteral("job %1").arg(job->id) : QStringLiteral("-");
-    return QStringList{time, path, run.printer, outcome, jobId}.join(QLatin1Char('\t'));
+    QStringList columns{when.toString(Qt::ISODate), path, run.printer, outcome, jobId};
+    for (QString& column : columns)
+        column = RecordText(column);
+    return columns.join(QLatin1Char('\t'));
 }
 
-void PrintRun::KeepRecord(const RunState& run) noexcept
+QString PrintRun::RecordText(const QString& text)
+{
+    // One line of five columns whatever a name holds: the backslash, the line breaks and the
+    // tab are written as \\, \n, \r and \t.
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString PrintRun::KeepRecord(const RunState& run) noexcept
 {
     if (run.record.isEmpty())
-        return;
+        return {};
     try {
         m_services.records.Keep(QStringList{QStringLiteral("# time\tfile\tprinter\toutcome\tjob")} +
                                 run.record);
+    } catch (const Failure& failure) {
+        return failure.description();
     } catch (...) {
-        // A run's record that cannot be kept changes nothing of the run.
+        return QStringLiteral("it could not be written");
     }
+    return {};
 }
 
 // Steps, as a report numbers them:

@@ -66,6 +66,9 @@ public:
     // The failure for a file whose step (doing: "loading", "printing") the office did not
     // finish in time.
     static Failure NotFinished(const QString& path, const QString& doing, const Failure& timeout);
+    // A column of the run's record: backslash, line feed, carriage return and tab escaped as
+    // \\, \n, \r and \t, so that an entry is one line of five columns whatever its names.
+    static QString RecordText(const QString& text);
     // Why a file the office went away under was not printed.
     static QString OfficeEndedReason();
 
@@ -94,9 +97,10 @@ private:
     // The record's line for a position.
     QString RecordLine(const RunState& run, const QString& path, const std::optional<PrintJob>& job,
                        bool stopped) const;
-    // Keeps the run's record. Silent: the record is for reading afterwards, never a reason to
-    // stop or to show anything.
-    void KeepRecord(const RunState& run) noexcept;
+    // The record's line for a position the run did not reach (it was stopped).
+    void RecordNotReached(RunState& run, qint32 i);
+    // Keeps the run's record: why it could not be kept, or empty. Never a reason to stop.
+    QString KeepRecord(const RunState& run) noexcept;
 
     PrintRunServices m_services;
     DefaultPrinterSwitcher m_defaultPrinter;

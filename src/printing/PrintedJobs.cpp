@@ -107,6 +107,20 @@ PrintJob PrintedJobs::Confirm(const QString& path, const QString& cause)
                           : refusal));
     }
     m_lastJob = job->id;
+    PrintJob found = *job;
+    // A job kept back waits for its printer when the printer was paused; the job itself need
+    // not say so.
+    if (found.state == PrintJob::State::Pending) {
+        try {
+            QString message;
+            if (m_printers.Paused(m_printer, message)) {
+                found.printerStopped = true;
+                found.printerMessage = message;
+            }
+        } catch (const Failure&) {
+            // What the job says is all there is.
+        }
+    }
     if (job->Failed()) {
         const QString state = job->state == PrintJob::State::Cancelled ? QStringLiteral("cancelled")
                                                                        : QStringLiteral("aborted");
@@ -116,7 +130,7 @@ PrintJob PrintedJobs::Confirm(const QString& path, const QString& cause)
             reason += QStringLiteral(": ") + job->stateMessage;
         throw NotPrinted(path, why(reason));
     }
-    return *job;
+    return found;
 }
 
 Failure PrintedJobs::MayNotBePrinted(const QString& path, const QString& reason)

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "platform/Failure.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <exception>
@@ -62,6 +63,8 @@ public:
     qint32 Line() const { return m_line; }
     // The last failure reported, and its statement's number; forgotten with Forget.
     const std::optional<std::pair<qint32, Failure>>& LastReported() const { return m_reported; }
+    // When the last failure was found, before its report was shown.
+    const QDateTime& LastReportedAt() const { return m_reportedAt; }
     void Forget() { m_reported.reset(); }
     const QString& Tag() const { return m_tag; }
 
@@ -69,6 +72,7 @@ private:
     void Show(const Failure& failure)
     {
         m_reported.emplace(m_line, failure);
+        m_reportedAt = QDateTime::currentDateTime();
         m_report.ReportError(m_tag, failure, m_line);
     }
 
@@ -76,6 +80,7 @@ private:
     QString m_tag;
     qint32 m_line = 0;
     std::optional<std::pair<qint32, Failure>> m_reported;
+    QDateTime m_reportedAt;
 };
 
 } // namespace dravenholt

@@ -59,6 +59,16 @@ QList<PrintJob> FakePrinters::JobsAfter(const QString& printer, int jobId) const
     return after;
 }
 
+bool FakePrinters::Paused(const QString& printer, QString& message) const
+{
+    if (unreachable)
+        throw Failure(1282, QStringLiteral("The printing service (CUPS) cannot be reached"));
+    if (!paused.contains(printer))
+        return false;
+    message = paused.value(printer);
+    return true;
+}
+
 int FakePrinters::FollowJobs(const QString& printer) noexcept
 {
     if (!canFollow || unreachable)
@@ -82,7 +92,11 @@ QList<PrintJob> FakePrinters::FollowedJobs(int following)
 
 void FakePrinters::AddJob(const QString& printer, const QString& name, PrintJob::State state)
 {
-    jobs[printer].append({++lastJobId, name, state, QString()});
+    PrintJob job;
+    job.id = ++lastJobId;
+    job.name = name;
+    job.state = state;
+    jobs[printer].append(job);
 }
 
 } // namespace dravenholt

@@ -26,6 +26,7 @@ public:
     QList<PrintJob> FollowedJobs(int following) override;
     void StopFollowing(int following) noexcept override { followings.remove(following); }
     QString Refusal(const QString& printer) const override { return refusing.value(printer); }
+    bool Paused(const QString& printer, QString& message) const override;
 
     // A job as the office makes it for a printed document, on the printer it prints on.
     void AddJob(const QString& printer, const QString& name,
@@ -37,6 +38,7 @@ public:
     QStringList defaultChanges; // each default stored; empty for "none"
     QMap<QString, QList<PrintJob>> jobs;
     QMap<QString, QString> refusing; // printers that take no jobs, and why
+    QMap<QString, QString> paused;   // printers that were paused, and what is said of them
     int lastJobId = 0;
     mutable int jobQueries = 0;
     std::function<void(const QString&)> onSetDefault;

@@ -56,6 +56,9 @@ private Q_SLOTS:
     void officeGoneUnderAFileNamesItOnce();
     void spoolerThatCannotListJobsStillPrints();
     void eachRunIsRecorded();
+    void recordIsOneLinePerEntry();
+    void stoppedRunRecordsEveryEntry();
+    void recordThatCannotBeKeptIsSaidOnce();
     void printerTheOfficeDoesNotKnowPrintsNothing();
     void defaultComesBackAsTheUserHadIt_data();
     void defaultComesBackAsTheUserHadIt();
@@ -104,6 +107,7 @@ void PrintRunTest::init()
     m_printers->defaultPrinter = QStringLiteral("A");
     m_journal.emplace();
     m_records.kept.clear();
+    m_records.refusal.reset();
     m_automation.calls.clear();
     m_automation.betweenDocuments = 0;
     m_automation.refuseCreate = false;
@@ -593,7 +597,8 @@ void PrintRunTest::spoolerThatCannotListJobsStillPrints()
 void PrintRunTest::eachRunIsRecorded()
 {
     m_list->entries = {QStringLiteral("/d/one.ods"), QStringLiteral("/d/corrupt.ods"),
-                       QStringLiteral("/d/held.ods"), QStringLiteral("/d/paused.ods")};
+                       QStringLiteral("/d/held.ods"), QStringLiteral("/d/paused.ods"),
+                       QStringLiteral("/d/waits.ods")};
     m_onPrint = [this](const QString& name) {
         const QString printer = m_automation.documentPrinter;
         if (name == QStringLiteral("held.ods")) {
@@ -602,6 +607,10 @@ void PrintRunTest::eachRunIsRecorded()
         } else if (name == QStringLiteral("paused.ods")) {
             m_printers->AddJob(printer, name, PrintJob::State::Pending);
             m_printers->jobs[printer].last().printerStopped = true;
+        } else if (name == QStringLiteral("waits.ods")) {
+            // The job says nothing of the printer; the printer says it was paused.
+            m_printers->AddJob(printer, name, PrintJob::State::Pending);
+            m_printers->paused.insert(printer, QStringLiteral("Out of toner"));
         } else {
             m_printers->AddJob(printer, name);
         }
@@ -617,17 +626,100 @@ void PrintRunTest::eachRunIsRecorded()
             qPrintable(line));
         withoutTime << line.section(QLatin1Char('\t'), 1);
     }
-    QCOMPARE(withoutTime,
-             QStringList({QStringLiteral("/d/one.ods\tB\tprinted\tjob 1"),
-                          QStringLiteral("/d/corrupt.ods\tB\tThe office could not open the file: "
-                                         "/d/corrupt.ods (type detection failed) (line 124)\t-"),
-                          QStringLiteral("/d/held.ods\tB\twaiting (held: held until night)\tjob 2"),
-                          QStringLiteral("/d/paused.ods\tB\twaiting (paused: the printer is "
-                                         "paused)\tjob 3")}));
+    QCOMPARE(
+        withoutTime,
+        QStringList({QStringLiteral("/d/one.ods\tB\tprinted\tjob 1"),
+                     QStringLiteral("/d/corrupt.ods\tB\tThe office could not open the file: "
+                                    "/d/corrupt.ods (type detection failed) (line 124)\t-"),
+                     QStringLiteral("/d/held.ods\tB\twaiting (held: held until night)\tjob 2"),
+                     QStringLiteral("/d/paused.ods\tB\twaiting (paused: the printer is "
+                                    "paused)\tjob 3"),
+                     QStringLiteral("/d/waits.ods\tB\twaiting (paused: Out of toner)\tjob 4")}));
     // A run of an empty list leaves no record.
     m_list->entries.clear();
     m_run->StartPrinting();
     QCOMPARE(m_records.kept.size(), 1);
+}
+
+// Names holding line breaks, tabs and backslashes are escaped (\\, \n, \r, \t): each entry is one
+// line of five columns, and the escape reads back to the name. A failure's time is when the file
+// failed, not when its box was answered.
+void PrintRunTest::recordIsOneLinePerEntry()
+{
+    const QString odd = QStringLiteral("/d/a\nb\tc\rd\\e corrupt.ods");
+    m_list->entries = {odd, QStringLiteral("/d/plain.ods")};
+    QDateTime failedAt;
+    m_dialogs.onMessage = [&](const FakeDialogs::Message&) {
+        if (failedAt.isValid())
+            return;
+        failedAt = QDateTime::currentDateTime();
+        // Answered in a later second.
+        while (QDateTime::currentDateTime().toString(Qt::ISODate) == failedAt.toString(Qt::ISODate))
+            QTest::qSleep(20);
+    };
+    m_run->StartPrinting();
+    QCOMPARE(m_records.kept.size(), 1);
+    const QString text = m_records.kept.first().join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    for (const QString& line : lines)
+        QVERIFY2(line.count(QLatin1Char('\t')) == 4 && !line.contains(QLatin1Char('\r')),
+                 qPrintable(line));
+    const QString written = lines[1].section(QLatin1Char('\t'), 1, 1);
+    QCOMPARE(written, QStringLiteral("/d/a\\nb\\tc\\rd\\\\e corrupt.ods"));
+    // Reversed, the escape gives the name back.
+    QString back;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] != QLatin1Char('\\') || i + 1 == written.size()) {
+            back += written[i];
+            continue;
+        }
+        const QChar next = written[++i];
+        back += next == QLatin1Char('n')   ? QChar(u'\n')
+                : next == QLatin1Char('t') ? QChar(u'\t')
+                : next == QLatin1Char('r') ? QChar(u'\r')
+                                           : next;
+    }
+    QCOMPARE(back, odd);
+    QCOMPARE(lines[1].section(QLatin1Char('\t'), 0, 0), failedAt.toString(Qt::ISODate));
+}
+
+// A run stopped by the close of the window lists every entry it had: the file it was at, and
+// those it did not reach, as stopped.
+void PrintRunTest::stoppedRunRecordsEveryEntry()
+{
+    Fill(4);
+    m_events->onYield = [&](int yield) {
+        if (yield == 2)
+            m_events->RequestEnd();
+    };
+    m_run->StartPrinting();
+    QCOMPARE(m_records.kept.size(), 1);
+    QStringList outcomes;
+    for (const QString& line : m_records.kept.first().mid(1))
+        outcomes << line.section(QLatin1Char('\t'), 1, 1) + QLatin1Char(' ') +
+                        line.section(QLatin1Char('\t'), 3, 3);
+    const QString stopped = QStringLiteral("not printed: the run was stopped");
+    QCOMPARE(outcomes, QStringList({QStringLiteral("/data/file 1.ods printed"),
+                                    QStringLiteral("/data/file 2.ods ") + stopped,
+                                    QStringLiteral("/data/file 3.ods ") + stopped,
+                                    QStringLiteral("/data/file 4.ods ") + stopped}));
+}
+
+// A record that cannot be kept (a full disk, a link in the folder's place) is said once, at the
+// run's end, and the run is the same otherwise.
+void PrintRunTest::recordThatCannotBeKeptIsSaidOnce()
+{
+    m_records.refusal =
+        Failure(FailureCode::PermissionDenied, QStringLiteral("/s/runs is a link, not a folder"));
+    Fill(3);
+    m_run->StartPrinting();
+    QCOMPARE(ReportedLines(),
+             QStringList({QStringLiteral("The record of this run was not kept: /s/runs is a "
+                                         "link, not a folder"),
+                          QStringLiteral("Done.")}));
+    QCOMPARE(Loads().size(), 3);
+    QCOMPARE(m_printers->defaultChanges, QStringList({QStringLiteral("B"), QStringLiteral("A")}));
 }
 
 void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing_data()

@@ -312,6 +312,17 @@ QString CupsPrinters::Refusal(const QString& printer) const
     return why;
 }
 
+bool CupsPrinters::Paused(const QString& printer, QString& message) const
+{
+    const IppMessage response = Send(AskAboutPrinter(IPP_OP_GET_PRINTER_ATTRIBUTES, printer,
+                                                     {"printer-state", "printer-state-message"}));
+    ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+    if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED)
+        return false;
+    message = TextOf(ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT));
+    return true;
+}
+
 int CupsPrinters::FollowJobs(const QString& printer) noexcept
 {
     try {

@@ -17,6 +17,7 @@ public:
     void StoreUserDefault(const QString& name) override;
     QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override;
     QString Refusal(const QString& printer) const override;
+    bool Paused(const QString& printer, QString& message) const override;
 
     // Through a CUPS subscription on the printer, read with Get-Notifications (ippget), so the
     // jobs are known though CUPS keeps no history of finished ones.

@@ -373,6 +373,17 @@ QString WinspoolPrinters::Refusal(const QString& printer) const
     return RefusalText(printer, state.status, state.attributes);
 }
 
+bool WinspoolPrinters::Paused(const QString& printer, QString& message) const
+{
+    const OpenedPrinter opened(printer);
+    const PrinterState state = StateOf(opened, printer);
+    if (!state.Held())
+        return false;
+    message = (state.status & PRINTER_STATUS_PAUSED) ? QStringLiteral("the printer is paused")
+                                                     : QStringLiteral("the printer is offline");
+    return true;
+}
+
 int WinspoolPrinters::FollowJobs(const QString& printer) noexcept
 {
     try {

@@ -23,6 +23,7 @@ public:
     void StoreUserDefault(const QString& name) override;
     QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override;
     QString Refusal(const QString& printer) const override;
+    bool Paused(const QString& printer, QString& message) const override;
 
     // Through the spooler's change notifications on the printer: the spooler deletes a job once
     // it has printed, so only the notifications tell that it did.
