@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void defaultAsTheUserHadItAfterARun_data();
     void defaultAsTheUserHadItAfterARun();
     void queueThatStopsTakingJobsMidRun();
+    void jobOnAPausedPrinterIsRecordedWaiting();
     void queueTheOfficeDoesNotKnowPrintsNowhere();
     void confirmedWithoutJobHistory();
     void stuckLoadIsEndedAndTheRunGoesOn();
@@ -854,6 +856,36 @@ void PrintTest::defaultAsTheUserHadItAfterARun()
 
 // The queue stops taking jobs after the first file: the later files are reported by name with
 // what CUPS says, the first prints, and the default comes back.
+// A printer paused with a reason (cupsdisable -r) keeps the file's job: the run says nothing,
+// and its record says the job waits, with what CUPS says of the printer.
+void PrintTest::jobOnAPausedPrinterIsRecordedWaiting()
+{
+    const auto cups = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    QVERIFY(cups(QStringLiteral("cupsdisable"),
+                 {QStringLiteral("-r"), QStringLiteral("Out of toner"), QStringLiteral("Beta")}));
+    const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
+    const auto resume = qScopeGuard([&] {
+        cups(QStringLiteral("cupsenable"), {QStringLiteral("Beta")});
+        m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000);
+    });
+    m_records.kept.clear();
+    OpenWindow();
+    ChoosePrinter(QStringLiteral("Beta"));
+    Print({m_spreadsheets[0]});
+    QVERIFY2(MessageTexts() == QStringList{QStringLiteral("Done.")},
+             qPrintable(MessageTexts().join(QLatin1Char('|'))));
+    QCOMPARE(m_records.kept.size(), 1);
+    const QString line = m_records.kept.first().value(1);
+    QVERIFY2(line.section(QLatin1Char('\t'), 3, 3) ==
+                 QStringLiteral("waiting (paused: Out of toner)"),
+             qPrintable(line));
+}
+
 void PrintTest::queueThatStopsTakingJobsMidRun()
 {
     const int before = int(m_cups->Jobs(QStringLiteral("Beta")).size());
