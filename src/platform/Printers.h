@@ -26,6 +26,11 @@ public:
     // environment or the print server add. Empty when the user stored none. Throws Failure when
     // it cannot be read.
     virtual QString UserDefaultPrinter() const = 0;
+    // Whether the text is a printer's name by the print system's own rules, installed or not:
+    // a name that goes back into the user's settings must be one and carry nothing else (CUPS:
+    // no blanks, which would carry options; Windows: blanks, and a connection's
+    // \\server\printer, are names like any other).
+    virtual bool IsPrinterName(const QString& name) const noexcept = 0;
     // Throws Failure when the name is no installed printer or the choice cannot be stored.
     virtual void SetDefaultPrinter(const QString& name) = 0;
     // Stores the user's own default exactly as given, empty for none (the print system then

@@ -4,8 +4,6 @@
 #include "platform/Failure.h"
 #include "platform/Printers.h"
 
-#include <algorithm>
-
 namespace dravenholt {
 
 DefaultPrinterSwitcher::DefaultPrinterSwitcher(Printers& printers, DefaultPrinterJournal& journal)
@@ -90,18 +88,14 @@ void DefaultPrinterSwitcher::Undo(const DefaultPrinterSwitch& change)
 
 bool DefaultPrinterSwitcher::Restorable(const QString& name) const
 {
-    // A record is a file anyone could have written: only the name of a printer goes back into
-    // the user's printer settings, never blanks that would carry options with it. The print
-    // system says which printers there are; a printer removed since counts as none, as the
-    // print system reads it anyway. While it is away, a well-formed name goes back.
+    // A record is a file anyone could have written: only the name of a printer, by the print
+    // system's rules, goes back into the user's printer settings, never what would carry
+    // options with it. The print system says which printers there are; a printer removed since
+    // counts as none, as the print system reads it anyway. While it is away, a well-formed
+    // name goes back.
     if (name.isEmpty())
         return true;
-    const bool wellFormed =
-        name.size() <= 127 && std::none_of(name.cbegin(), name.cend(), [](QChar c) {
-            return c.unicode() <= 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\') ||
-                   c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#');
-        });
-    if (!wellFormed)
+    if (!m_printers.IsPrinterName(name))
         return false;
     try {
         return m_printers.InstalledPrinters().contains(name);

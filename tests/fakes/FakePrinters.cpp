@@ -25,6 +25,15 @@ QString FakePrinters::UserDefaultPrinter() const
     return defaultPrinter;
 }
 
+bool FakePrinters::IsPrinterName(const QString& name) const noexcept
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || (!namesWithBlanks && c.isSpace()))
+            return false;
+    }
+    return !name.isEmpty();
+}
+
 void FakePrinters::SetDefaultPrinter(const QString& name)
 {
     if (unreachable || !installed.contains(name))

@@ -19,6 +19,8 @@ public:
     QStringList InstalledPrinters() const override;
     QString DefaultPrinter() const override;
     QString UserDefaultPrinter() const override;
+    // By namesWithBlanks: as the Windows spooler names printers, or else as CUPS does.
+    bool IsPrinterName(const QString& name) const noexcept override;
     void SetDefaultPrinter(const QString& name) override;
     void StoreUserDefault(const QString& name) override;
     QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override;
@@ -49,6 +51,7 @@ public:
     QMap<int, std::pair<QString, int>> followings; // printer, last job id when it began
     int lastFollowing = 0;
     bool defaultUnreadable = false;
+    bool namesWithBlanks = false;
 };
 
 } // namespace dravenholt

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void slotSkipsALinkInItsPlace();
     void recordOfAnEndedCopyIsUndone_data();
     void recordOfAnEndedCopyIsUndone();
+    void namesWithBlanksComeBackWhereThePrintSystemHasThem_data();
+    void namesWithBlanksComeBackWhereThePrintSystemHasThem();
     void recordNotWholeCountsAsNone_data();
     void recordNotWholeCountsAsNone();
     void runRecordsKeepTheNewest();
@@ -228,6 +230,44 @@ void JournalTest::recordOfAnEndedCopyIsUndone()
 
 // Each run's record is a file of its own, named so that names sort by age; only the newest
 // stay.
+void JournalTest::namesWithBlanksComeBackWhereThePrintSystemHasThem_data()
+{
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<bool>("blanks"); // the print system's names may hold blanks (Windows)
+    QTest::addColumn<QString>("after");
+    const QString desk = QStringLiteral("Front Desk");
+    const QString shared = QStringLiteral("\\\\office\\Laser 2");
+    QTest::newRow("a name with a blank, on Windows") << desk << true << desk;
+    QTest::newRow("a printer of another machine, on Windows") << shared << true << shared;
+    // Where names have no blanks (CUPS), what follows a blank would be options.
+    QTest::newRow("a name with a blank, on CUPS") << desk << false << QString();
+}
+
+// What the user had goes back as the print system names its printers: on Windows nearly every
+// printer's name has blanks, and losing it would leave the user without a default.
+void JournalTest::namesWithBlanksComeBackWhereThePrintSystemHasThem()
+{
+    QFETCH(QString, previous);
+    QFETCH(bool, blanks);
+    QFETCH(QString, after);
+    m_printers->namesWithBlanks = blanks;
+    m_printers->installed << previous;
+    Write(m_state->filePath(QStringLiteral("copy-3.default-printer")),
+          QStringLiteral("previous=%1\nchosen=B\n").arg(previous).toUtf8());
+    m_printers->defaultPrinter = QStringLiteral("B");
+    CopySlot slot(m_state->path());
+    StateFileJournal journal(slot);
+    DefaultPrinterSwitcher switcher(*m_printers, journal);
+    switcher.RepairAfterEndedCopies();
+    QCOMPARE(m_printers->defaultPrinter, after);
+
+    // The same for a run that ends as it should.
+    m_printers->defaultPrinter = previous;
+    switcher.SwitchTo(previous, QStringLiteral("B"));
+    switcher.SwitchBack();
+    QCOMPARE(m_printers->defaultPrinter, after);
+}
+
 void JournalTest::recordNotWholeCountsAsNone_data()
 {
     QTest::addColumn<QByteArray>("record");

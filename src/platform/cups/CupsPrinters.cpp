@@ -414,6 +414,18 @@ void CupsPrinters::StopFollowing(int following) noexcept
     m_followings.erase(found);
 }
 
+bool CupsPrinters::IsPrinterName(const QString& name) const noexcept
+{
+    // CUPS's own rules for a destination's name (a queue, or queue/instance): printable, no
+    // blank (lpoptions would read what follows as options), no quote, no "#", no backslash; at
+    // most 127 characters.
+    return !name.isEmpty() && name.size() <= 127 &&
+           std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+               return c.unicode() <= 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\') ||
+                      c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#');
+           });
+}
+
 void CupsPrinters::SetDefaultPrinter(const QString& name)
 {
     if (!InstalledPrinters().contains(name))

@@ -305,6 +305,27 @@ QString WinspoolPrinters::UserDefaultPrinter() const
         .section(QLatin1Char(','), 0, 0);
 }
 
+bool WinspoolPrinters::IsPrinterName(const QString& name) const noexcept
+{
+    // The spooler's names: blanks and most signs are names' own ("Microsoft Print to PDF",
+    // "HP LaserJet 400 M401"). No control characters, no comma (it separates the name from its
+    // port where the default is stored), no "!", and backslashes only as a connection's
+    // "\\server\printer".
+    if (name.isEmpty() || name.size() > 259)
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(',') ||
+            c == QLatin1Char('!'))
+            return false;
+    }
+    if (!name.contains(QLatin1Char('\\')))
+        return true;
+    if (!name.startsWith(QStringLiteral("\\\\")))
+        return false;
+    const QStringList parts = name.mid(2).split(QLatin1Char('\\'));
+    return parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty();
+}
+
 void WinspoolPrinters::SetDefaultPrinter(const QString& name)
 {
     // SetDefaultPrinterW with an empty name picks a printer of its own.

@@ -19,6 +19,7 @@ public:
     QStringList InstalledPrinters() const override;
     QString DefaultPrinter() const override;
     QString UserDefaultPrinter() const override;
+    bool IsPrinterName(const QString& name) const noexcept override;
     void SetDefaultPrinter(const QString& name) override;
     void StoreUserDefault(const QString& name) override;
     QList<PrintJob> JobsAfter(const QString& printer, int jobId) const override;

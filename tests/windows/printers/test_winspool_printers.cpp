@@ -165,6 +165,8 @@ private Q_SLOTS:
     void refusalTexts_data();
     void refusalTexts();
     void unknownPrinterFailsWithTheSystemsText();
+    void printerNamesAsTheSpoolerHasThem_data();
+    void printerNamesAsTheSpoolerHasThem();
     void jobStates_data();
     void jobStates();
     void jobPrintedThroughTheSpoolerIsNeverTakenForNone();
@@ -404,6 +406,32 @@ void WinspoolPrintersTest::jobPrintedThroughTheSpoolerIsNeverTakenForNone()
                  QStringLiteral("The print spooler failed to report the jobs on Gamma and gave "
                                 "no reason"));
     }
+}
+
+void WinspoolPrintersTest::printerNamesAsTheSpoolerHasThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isName");
+    QTest::newRow("blanks") << QStringLiteral("Microsoft Print to PDF") << true;
+    QTest::newRow("blanks and digits") << QStringLiteral("HP LaserJet 400 M401") << true;
+    QTest::newRow("a printer of another machine")
+        << QStringLiteral("\\\\office\\Front Desk") << true;
+    QTest::newRow("a comma, the stored default's separator")
+        << QStringLiteral("Front,Desk") << false;
+    QTest::newRow("a backslash inside") << QStringLiteral("Front\\Desk") << false;
+    QTest::newRow("a server without a printer") << QStringLiteral("\\\\office") << false;
+    QTest::newRow("a path below a printer") << QStringLiteral("\\\\office\\a\\b") << false;
+    QTest::newRow("a control character") << QStringLiteral("Front\tDesk") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// The names a stored default may go back as: the spooler's own, blanks and connections
+// included (nearly every Windows printer has blanks in its name).
+void WinspoolPrintersTest::printerNamesAsTheSpoolerHasThem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isName);
+    QCOMPARE(m_printers.IsPrinterName(name), isName);
 }
 
 QTEST_GUILESS_MAIN(WinspoolPrintersTest)

@@ -27,6 +27,7 @@
 #include <dlfcn.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -188,6 +189,8 @@ void Office::Launch(const QDeadlineTimer& deadline)
     const pid_t program = ::getpid();
     m_process->setChildProcessModifier([program] {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // What the office writes into its profile is the user's alone, whatever the umask.
+        ::umask(077);
         if (::getppid() != program)
             ::_exit(1); // the program is already gone
     });
