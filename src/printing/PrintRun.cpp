@@ -376,8 +376,9 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     // The office's print request answers nothing; the print system tells whether the file
     // reached the printer. Reported as part of the request. An office gone during or after the
     // request may have handed the job over: only a job the print system has counts, and
-    // where it is missing or unknown the office's end is the reason.
-    if (requested || officeGoneAt)
+    // where it is missing or unknown the office's end is the reason. Gone after a request that
+    // never went out, the file has had its report already.
+    if (requested || officeGoneAt == 136)
         trap.Run(136, [&] {
             job = run.jobs.Confirm(path, officeGoneAt ? OfficeEndedReason() : QString());
         });

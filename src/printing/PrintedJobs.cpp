@@ -101,10 +101,11 @@ PrintJob PrintedJobs::Confirm(const QString& path, const QString& cause)
         } catch (const Failure& failure) {
             refusal = failure.description();
         }
+        // A printer that refuses jobs is the reason, whatever else happened.
         throw NotPrinted(
-            path, why(refusal.isEmpty()
-                          ? QStringLiteral("no print job reached the printer %1").arg(m_printer)
-                          : refusal));
+            path, refusal.isEmpty()
+                      ? why(QStringLiteral("no print job reached the printer %1").arg(m_printer))
+                      : refusal);
     }
     m_lastJob = job->id;
     PrintJob found = *job;
@@ -128,7 +129,7 @@ PrintJob PrintedJobs::Confirm(const QString& path, const QString& cause)
                              .arg(QString::number(job->id), m_printer, state);
         if (!job->stateMessage.isEmpty())
             reason += QStringLiteral(": ") + job->stateMessage;
-        throw NotPrinted(path, why(reason));
+        throw NotPrinted(path, reason); // what the print system did with the job
     }
     return found;
 }

@@ -28,8 +28,9 @@ public:
     // After a file was printed and closed: a new job for it must be on the printer and must not
     // have been cancelled or aborted. Throws the failure that tells the user which file did not
     // print and why, or that it may not have printed when the print system cannot be asked;
-    // with cause given, cause is the reason either way. The file's job as the print system had
-    // it then.
+    // with cause given, cause is the reason where no job came or the print system cannot tell
+    // (a job it cancelled, or a printer that refuses jobs, is the reason still). The file's job
+    // as the print system had it then.
     PrintJob Confirm(const QString& path, const QString& cause = {});
 
     // The failure for a file that did not reach the printer.

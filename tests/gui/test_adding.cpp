@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QMimeData>
@@ -214,6 +215,13 @@ void AddingTest::chosenFilesInNamedOrder_data()
         << QStringList{QStringLiteral("/e/plain/b.ods"), QStringLiteral("/e/x.ods")}
         << QStringLiteral("\"/e/x.ods\" \"/e/plain/b.ods\"")
         << QStringList{QStringLiteral("/e/x.ods"), QStringLiteral("/e/plain/b.ods")};
+    QTest::newRow("a name typed twice comes once")
+        << QStringList{QStringLiteral("/d/a.ods")} << QStringLiteral("\"a.ods\" \"a.ods\"")
+        << QStringList{QStringLiteral("/d/a.ods")};
+    // One file whose name holds a quote, as Qt writes a single choice: unquoted.
+    QTest::newRow("one name holding a quote")
+        << QStringList{QStringLiteral("/d/a\"b.ods")} << QStringLiteral("a\"b.ods")
+        << QStringList{QStringLiteral("/d/a\"b.ods")};
     QTest::newRow("a file the box does not name goes last")
         << QStringList{QStringLiteral("/d/z.ods"), QStringLiteral("/d/abc.ods"),
                        QStringLiteral("/d/a.ods")}
@@ -229,6 +237,11 @@ void AddingTest::chosenFilesInNamedOrder()
     QFETCH(QString, named);
     QFETCH(QStringList, ordered);
     QCOMPARE(QtDialogs::InNamedOrder(chosen, named, QStringLiteral("/d")), ordered);
+    // The names the chooser checks are the files themselves.
+    for (const QString& file : ordered)
+        QVERIFY2(QtDialogs::NamedPaths(named, QStringLiteral("/d")).contains(file) ||
+                     !named.contains(QFileInfo(file).fileName()),
+                 qPrintable(QtDialogs::NamedPaths(named, QStringLiteral("/d")).join(u'|')));
 }
 
 void AddingTest::answerLength_data()

@@ -594,7 +594,7 @@ void InstalledProgramTest::closeBoxDuringARunEndsIt_data()
     QTest::addColumn<bool>("stuck"); // else the close comes in the last file's fixed wait
     QTest::addColumn<QString>("outcome");
     QTest::newRow("the office stuck in a load")
-        << true << QStringLiteral("not printed: the window was closed during the run");
+        << true << QStringLiteral("not printed: the run was stopped");
     // "Done." would come next.
     QTest::newRow("the last file's wait") << false << QString();
 }

@@ -404,12 +404,21 @@ void PrintTest::officeKilledUnderAFileNamesItOnce()
         for (pid_t pid : OfficeProcessesOnPipe(m_pipe))
             ::kill(pid, SIGKILL);
     };
+    // The bar names the second file just before its load: seconds later the office is in it
+    // (stuck on the FIFO of its linked image).
+    QTimer stuck;
+    QObject::connect(&stuck, &QTimer::timeout, [&] {
+        const auto* bar = m_form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+        if (!bar || !bar->text().contains(QFileInfo(second).fileName()))
+            return;
+        stuck.stop();
+        QTimer::singleShot(3000, m_form.get(), kill);
+    });
     m_sleeper.onSleep = [&](int wait) {
         if (wait != 1)
             return;
         if (inLoad) {
-            // The second file is being loaded (for good) by then.
-            QTimer::singleShot(4000, m_form.get(), kill);
+            stuck.start(50);
         } else {
             QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), before + 1, 60000));
             kill();

@@ -6,6 +6,7 @@
 #include "platform/state/StateFolderRunRecords.h"
 #include "printing/DefaultPrinterSwitcher.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -420,6 +421,16 @@ void JournalTest::scratchFoldersOfEndedCopiesGo()
     QVERIFY(QDir().mkpath(ended + QStringLiteral("/user")));
     Write(ended + QStringLiteral("/user/registrymodifications.xcu"), "a profile");
     Write(ended + QStringLiteral("/copy.lock"), "");
+    // Made a while ago: a lock file of the last minute may be a starting copy's.
+    QFile lock(ended + QStringLiteral("/copy.lock"));
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-120),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+    // One a copy is starting in: its lock file just made, not yet taken.
+    const QString starting = base + QStringLiteral("starting");
+    QVERIFY(QDir().mkpath(starting));
+    Write(starting + QStringLiteral("/copy.lock"), "");
     // A folder without the lock file is not known to be the program's.
     const QString notOurs = base + QStringLiteral("other");
     QVERIFY(QDir().mkpath(notOurs));
@@ -430,6 +441,7 @@ void JournalTest::scratchFoldersOfEndedCopiesGo()
     QVERIFY(QFile::link(target, base + QStringLiteral("link")));
     const auto cleanUp = qScopeGuard([&] {
         QDir(ended).removeRecursively();
+        QDir(starting).removeRecursively();
         QDir(notOurs).removeRecursively();
         QFile::remove(base + QStringLiteral("link"));
     });
@@ -439,6 +451,7 @@ void JournalTest::scratchFoldersOfEndedCopiesGo()
     QVERIFY(running.IsValid());
     QVERIFY(QFileInfo::exists(running.Path() + QStringLiteral("/copy.lock")));
     QVERIFY(QFileInfo::exists(notOurs));
+    QVERIFY(QFileInfo::exists(starting + QStringLiteral("/copy.lock")));
     QVERIFY(QFileInfo::exists(target + QStringLiteral("/copy.lock")));
     QCOMPARE(Mode(running.Path()), mode_t(0700));
 }

@@ -518,7 +518,9 @@ void PrintRunTest::officeGoneUnderAFileNamesItOnce_data()
     QTest::newRow("printing, the job came")
         << QStringLiteral("executeDispatch") << QStringLiteral("job") << QStringList{};
     QTest::newRow("the wait, the job came")
-        << QStringLiteral("close") << QStringLiteral("job") << QStringList{};
+        << QStringLiteral("Close") << QStringLiteral("job") << QStringList{};
+    QTest::newRow("the wait, no job came") << QStringLiteral("Close") << QStringLiteral("none")
+                                           << QStringList{QStringLiteral("136 ") + notPrinted};
     QTest::newRow("the wait, the print system cannot tell")
         << QStringLiteral("Close") << QStringLiteral("unknown")
         << QStringList{QStringLiteral("136 ") + mayNot};
@@ -553,6 +555,11 @@ void PrintRunTest::officeGoneUnderAFileNamesItOnce()
         if (call.member == QStringLiteral("loadComponentFromURL"))
             m_printers->unreachable = false; // back for the next file
         return answer(call);
+    };
+    // A job that never reached the print system.
+    m_onPrint = [&](const QString& name) {
+        if (name != QStringLiteral("file 2.ods") || jobs != QStringLiteral("none"))
+            print(name);
     };
     m_run->StartPrinting();
 
@@ -649,6 +656,7 @@ void PrintRunTest::recordIsOneLinePerEntry()
     const QString odd = QStringLiteral("/d/a\nb\tc\rd\\e corrupt.ods");
     m_list->entries = {odd, QStringLiteral("/d/plain.ods")};
     QDateTime failedAt;
+    QDateTime answeredAt;
     m_dialogs.onMessage = [&](const FakeDialogs::Message&) {
         if (failedAt.isValid())
             return;
@@ -656,6 +664,8 @@ void PrintRunTest::recordIsOneLinePerEntry()
         // Answered in a later second.
         while (QDateTime::currentDateTime().toString(Qt::ISODate) == failedAt.toString(Qt::ISODate))
             QTest::qSleep(20);
+        answeredAt =
+            QDateTime::fromString(QDateTime::currentDateTime().toString(Qt::ISODate), Qt::ISODate);
     };
     m_run->StartPrinting();
     QCOMPARE(m_records.kept.size(), 1);
@@ -681,7 +691,13 @@ void PrintRunTest::recordIsOneLinePerEntry()
                                            : next;
     }
     QCOMPARE(back, odd);
-    QCOMPARE(lines[1].section(QLatin1Char('\t'), 0, 0), failedAt.toString(Qt::ISODate));
+    // Found a moment before its box showed, and so before the box was answered.
+    const QDateTime recorded =
+        QDateTime::fromString(lines[1].section(QLatin1Char('\t'), 0, 0), Qt::ISODate);
+    QVERIFY2(recorded < answeredAt && recorded >= failedAt.addSecs(-1),
+             qPrintable(QStringLiteral("recorded %1, the box shown %2 and answered %3")
+                            .arg(recorded.toString(Qt::ISODate), failedAt.toString(Qt::ISODate),
+                                 answeredAt.toString(Qt::ISODate))));
 }
 
 // A run stopped by the close of the window lists every entry it had: the file it was at, and

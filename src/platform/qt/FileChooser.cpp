@@ -2,8 +2,10 @@
 
 #include "QtDialogs.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -16,7 +18,10 @@ FileChooser::FileChooser(QWidget* parent, const QString& title)
 
 void FileChooser::accept()
 {
-    if (const auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    // With nothing chosen from its list, Qt checks every typed name itself; with a choice, it
+    // checks only what it chose, and the typed names its filter hides are left unchecked.
+    const auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameBox && ChoseFromItsList()) {
         for (const QString& path : QtDialogs::NamedPaths(nameBox->text(), directory().path())) {
             if (QFileInfo::exists(path))
                 continue;
@@ -30,6 +35,17 @@ void FileChooser::accept()
         }
     }
     QFileDialog::accept();
+}
+
+bool FileChooser::ChoseFromItsList() const
+{
+    for (const auto* view : findChildren<QAbstractItemView*>()) {
+        if (view->isVisible() && view->selectionModel() && view->selectionModel()->hasSelection() &&
+            (view->objectName() == QStringLiteral("listView") ||
+             view->objectName() == QStringLiteral("treeView")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace dravenholt

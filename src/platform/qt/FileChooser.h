@@ -14,6 +14,10 @@ public:
     FileChooser(QWidget* parent, const QString& title);
 
     void accept() override;
+
+private:
+    // Whether the user's choice stands selected in the chooser's list of files.
+    bool ChoseFromItsList() const;
 };
 
 } // namespace dravenholt

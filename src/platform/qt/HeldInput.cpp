@@ -71,8 +71,13 @@ bool HeldInput::eventFilter(QObject* watched, QEvent* event)
     if (m_holds == 0 || !watched->isWindowType() || !IsUserInput(event->type()) ||
         QGuiApplication::modalWindow())
         return false;
+    // Of moves in a row over one window only the last counts: a long call keeps no trail.
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() == QEvent::MouseMove && !m_held.empty() && m_held.back().first == window &&
+        m_held.back().second->type() == QEvent::MouseMove)
+        m_held.pop_back();
     // The copy keeps what the original says, its coming from the window system included.
-    m_held.emplace_back(static_cast<QWindow*>(watched), event->clone());
+    m_held.emplace_back(window, event->clone());
     return true;
 }
 

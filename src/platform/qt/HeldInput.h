@@ -18,6 +18,8 @@ namespace dravenholt {
 // Qt's own way (processing events with QEventLoop::ExcludeUserInputEvents) keeps back the
 // window's close too: X11 counts the window manager's WM_DELETE_WINDOW as user input, and
 // Windows WM_CLOSE. Held here, input is told apart by its Qt event, and a close goes through.
+// What is held is what Qt's way holds: keys, pointer, wheel and touch; a drop from another
+// program is taken at once, as before.
 class HeldInput final : public QObject {
     Q_OBJECT
 public:

@@ -131,9 +131,10 @@ std::unique_ptr<QFileDialog> QtDialogs::BuildFileDialog(const QString& title, co
 
 QStringList QtDialogs::NamedPaths(const QString& named, const QString& folder)
 {
-    // The names as the chooser reads its name box: each quoted one, or the whole text.
+    // The names as the chooser writes its name box: each quoted one when it starts with a
+    // quote (several files), or else the whole text (one file, whatever it holds).
     QStringList names;
-    if (named.contains(QLatin1Char('"'))) {
+    if (named.startsWith(QLatin1Char('"'))) {
         const QStringList parts = named.split(QLatin1Char('"'));
         for (qsizetype i = 1; i < parts.size(); i += 2)
             names << parts.at(i);
@@ -142,8 +143,12 @@ QStringList QtDialogs::NamedPaths(const QString& named, const QString& folder)
     }
     const QDir base(folder);
     QStringList paths;
-    for (const QString& name : std::as_const(names))
-        paths << QDir::cleanPath(base.absoluteFilePath(name));
+    for (const QString& name : std::as_const(names)) {
+        // "~/" as the chooser reads it: the home folder.
+        const QString expanded =
+            name.startsWith(QStringLiteral("~/")) ? QDir::homePath() + name.mid(1) : name;
+        paths << QDir::cleanPath(base.absoluteFilePath(expanded));
+    }
     return paths;
 }
 
@@ -152,17 +157,26 @@ QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& na
 {
     // What the name box names, in its order: the files Qt chose, and the files Qt left out of
     // its choice because the chosen filter hides them (it chooses only what its list shows).
-    const QStringList order = NamedPaths(named, folder);
-    QStringList cleanChosen;
-    for (const QString& file : chosen)
-        cleanChosen << QDir::cleanPath(file);
+    // Each file once, in Qt's spelling where Qt chose it (a file system that ignores case takes
+    // "y.ods" for "Y.ODS").
+    const auto sameFile = [](const QString& a, const QString& b) {
+        return QDir::cleanPath(a) == QDir::cleanPath(b) ||
+               (QFileInfo::exists(a) && QFileInfo(a) == QFileInfo(b));
+    };
+    const auto among = [&](const QStringList& files, const QString& path) {
+        return std::any_of(files.cbegin(), files.cend(),
+                           [&](const QString& file) { return sameFile(file, path); });
+    };
     QStringList sorted;
-    for (const QString& path : order) {
-        if (cleanChosen.contains(path) || QFileInfo(path).isFile())
-            sorted << path;
+    for (const QString& path : NamedPaths(named, folder)) {
+        const auto qts = std::find_if(chosen.cbegin(), chosen.cend(),
+                                      [&](const QString& file) { return sameFile(file, path); });
+        const QString file = qts != chosen.cend() ? *qts : path;
+        if ((qts != chosen.cend() || QFileInfo(path).isFile()) && !among(sorted, file))
+            sorted << file;
     }
     for (const QString& file : chosen) {
-        if (!order.contains(QDir::cleanPath(file)))
+        if (!among(sorted, file))
             sorted << file;
     }
     return sorted;

@@ -1,5 +1,6 @@
 #include "PrivateFiles.h"
 
+#include "ProcessOwner.h"
 #include "platform/Failure.h"
 
 #include <QDir>
@@ -18,11 +19,10 @@ bool IsLink(const QFileInfo& entry)
     return entry.isSymbolicLink() || entry.isJunction();
 }
 
-// The user's own entries are owned as the home folder is (where the system has no owners, every
-// entry counts as the user's).
+// The user's own entries: owned by the user this process runs as.
 bool OwnedByUser(const QFileInfo& entry)
 {
-    return entry.ownerId() == QFileInfo(QDir::homePath()).ownerId();
+    return entry.ownerId() == ProcessOwnerId();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "FileLock.h"
 #include "PrivateFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,9 +36,12 @@ void ScratchFolder::RemoveLeftovers(const QString& prefix)
              {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
         const QString lock = entry.absoluteFilePath() + QLatin1Char('/') + LockName;
         // Only what a copy of this version made and no copy holds: a folder without the lock
-        // file may be anyone's.
+        // file may be anyone's. A lock file of the last minute may be one a starting copy has
+        // made but not yet taken.
         if (!PrivateFiles::IsOwnFolder(entry.absoluteFilePath()) ||
-            !PrivateFiles::IsOwnFile(lock) || FileLock::IsTaken(lock))
+            !PrivateFiles::IsOwnFile(lock) ||
+            QFileInfo(lock).lastModified() > QDateTime::currentDateTime().addSecs(-60) ||
+            FileLock::IsTaken(lock))
             continue;
         QDir(entry.absoluteFilePath()).removeRecursively();
     }

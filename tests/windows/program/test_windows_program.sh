@@ -188,11 +188,11 @@ for ((tries = 0; tries < 200; tries++)); do
 done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
 
-# Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 12 s over
+# Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 30 s over
 # it) and a second file waits: the program ends as soon as the office's call is given up on
 # (an office in the program's own process cannot be interrupted: the stand-in's load runs to
 # its end), prints nothing more, shows no box, and the default printer is back.
-printf 'wait 12000\n' >"$work/files/Slow.ods"
+printf 'wait 30000\n' >"$work/files/Slow.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
 WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
     wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
@@ -218,7 +218,7 @@ default_during=$(registry "$device_key" Device)
 closed_at=$SECONDS
 WINEDEBUG=-all wine "$post_close" Dravenholt || fail "no window titled Dravenholt to post WM_CLOSE to"
 shown=
-for ((tries = 0; tries < 400; tries++)); do
+for ((tries = 0; tries < 600; tries++)); do
     kill -0 "$program_pid" 2>/dev/null || break
     other=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
     [[ -n $other ]] && shown+=" $(xdo getwindowname "$other" 2>/dev/null)"
@@ -228,7 +228,7 @@ took=$((SECONDS - closed_at))
 kill -0 "$program_pid" 2>/dev/null && fail "the program still runs $took s after WM_CLOSE"
 echo "from WM_CLOSE to the program's end: $took s"
 [[ -z $shown ]] || fail "after WM_CLOSE the program showed:$shown"
-((took <= 20)) || fail "the program ended $took s after WM_CLOSE"
+((took <= 40)) || fail "the program ended $took s after WM_CLOSE"
 loads=$(grep -c 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG")
 ((loads == 1)) || fail "after WM_CLOSE the run went on: $loads files loaded"
 grep -q 'executeDispatch' "$DRAVENHOLT_STANDIN_LOG" && fail "after WM_CLOSE the slow file was printed"

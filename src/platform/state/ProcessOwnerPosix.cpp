@@ -1,0 +1,12 @@
+#include "ProcessOwner.h"
+
+#include <unistd.h>
+
+namespace dravenholt {
+
+uint ProcessOwnerId()
+{
+    return uint(::geteuid());
+}
+
+} // namespace dravenholt
