@@ -51,6 +51,8 @@ private:
     QString WaitForWindowOf(const QProcess& program, const QString& title, int timeoutMs);
     QString OpenMainWindow(QProcess& program, QPoint at);
     void LoadSamples(const QProcess& program, const QString& main);
+    // The file typed into the file chooser, Beta picked, and "Start Printing".
+    void PrintOnBeta(const QProcess& program, const QString& main, const QString& file);
     // "Add All Calc Files In Folder" with the offered extension.
     void AddFolder(const QProcess& program, const QString& main, const QString& folder);
     // keys: pressed in the printer list's popup: "Home Down" picks the second printer.
@@ -193,6 +195,20 @@ void InstalledProgramTest::LoadSamples(const QProcess& program, const QString& m
     const QString question = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 10000);
     QVERIFY(!question.isEmpty());
     Answer(question, QStringLiteral("Escape"));
+}
+
+void InstalledProgramTest::PrintOnBeta(const QProcess& program, const QString& main,
+                                       const QString& file)
+{
+    ClickAt(main, 136, 197);
+    const QString chooser = WaitForWindowOf(program, QStringLiteral("^Add File\\(s\\)"), 10000);
+    QVERIFY(!chooser.isEmpty());
+    PointAt(chooser);
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
+    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    QThread::msleep(500);
+    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
+    ClickAt(main, 268, 323);
 }
 
 void InstalledProgramTest::AddFolder(const QProcess& program, const QString& main,
@@ -565,15 +581,7 @@ void InstalledProgramTest::terminatedDuringAStuckLoadEndsAtOnce()
     QProcess program;
     const QString main = OpenMainWindow(program, {0, 0});
     QVERIFY(!main.isEmpty());
-    ClickAt(main, 136, 197);
-    const QString chooser = WaitForWindowOf(program, QStringLiteral("^Add File\\(s\\)"), 10000);
-    QVERIFY(!chooser.isEmpty());
-    PointAt(chooser);
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), stuck});
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(500);
-    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
-    ClickAt(main, 268, 323);
+    PrintOnBeta(program, main, stuck);
     // The office is started and stuck in the load by now.
     QThread::msleep(6000);
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
@@ -621,15 +629,7 @@ void InstalledProgramTest::closeBoxDuringARunEndsIt()
     });
     const QString main = OpenMainWindow(program, {0, 0});
     QVERIFY(!main.isEmpty());
-    ClickAt(main, 136, 197);
-    const QString chooser = WaitForWindowOf(program, QStringLiteral("^Add File\\(s\\)"), 10000);
-    QVERIFY(!chooser.isEmpty());
-    PointAt(chooser);
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(500);
-    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
-    ClickAt(main, 268, 323);
+    PrintOnBeta(program, main, file);
     if (stuck) {
         // The office is started and stuck in the load by now.
         QThread::msleep(6000);
