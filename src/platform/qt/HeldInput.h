@@ -30,7 +30,6 @@ public:
     // hands it on from the event loop, unless the window takes input before (Release).
     void BeginHold();
     void EndHold();
-    bool Holding() const { return m_holds > 0; }
 
     // Hands on what was kept back, as if it came now: a window that a box blocks meanwhile
     // takes none of it, as with input that comes while the box shows. Nothing while a hold

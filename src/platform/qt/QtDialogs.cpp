@@ -9,11 +9,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSet>
 
-#include <algorithm>
 
 namespace dravenholt {
 
@@ -157,28 +158,39 @@ QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& na
 {
     // What the name box names, in its order: the files Qt chose, and the files Qt left out of
     // its choice because the chosen filter hides them (it chooses only what its list shows).
-    // Each file once, in Qt's spelling where Qt chose it (a file system that ignores case takes
-    // "y.ods" for "Y.ODS").
-    const auto sameFile = [](const QString& a, const QString& b) {
-        return QDir::cleanPath(a) == QDir::cleanPath(b) ||
-               (QFileInfo::exists(a) && QFileInfo(a) == QFileInfo(b));
-    };
-    const auto among = [&](const QStringList& files, const QString& path) {
-        return std::any_of(files.cbegin(), files.cend(),
-                           [&](const QString& file) { return sameFile(file, path); });
+    // Each file once, in Qt's spelling where Qt chose it. Names are matched as written; the
+    // file system is asked only for a name Qt did not choose, which may be one of its choices
+    // spelt otherwise (a file system that ignores case takes "y.ods" for "Y.ODS").
+    QHash<QString, QString> chosenAt;
+    for (const QString& file : chosen)
+        chosenAt.insert(QDir::cleanPath(file), file);
+    QHash<QString, QString> chosenFile; // by the file itself, made when first needed
+    const auto asChosen = [&](const QString& path) -> QString {
+        if (const auto at = chosenAt.constFind(path); at != chosenAt.cend())
+            return *at;
+        const QFileInfo typed(path);
+        if (!typed.isFile())
+            return {};
+        if (chosenFile.isEmpty()) {
+            for (const QString& file : chosen) {
+                if (const QString real = QFileInfo(file).canonicalFilePath(); !real.isEmpty())
+                    chosenFile.insert(real, file);
+            }
+        }
+        return chosenFile.value(typed.canonicalFilePath(), path);
     };
     QStringList sorted;
-    for (const QString& path : NamedPaths(named, folder)) {
-        const auto qts = std::find_if(chosen.cbegin(), chosen.cend(),
-                                      [&](const QString& file) { return sameFile(file, path); });
-        const QString file = qts != chosen.cend() ? *qts : path;
-        if ((qts != chosen.cend() || QFileInfo(path).isFile()) && !among(sorted, file))
+    QSet<QString> taken;
+    const auto take = [&](const QString& file) {
+        if (!file.isEmpty() && !taken.contains(QDir::cleanPath(file))) {
+            taken.insert(QDir::cleanPath(file));
             sorted << file;
-    }
-    for (const QString& file : chosen) {
-        if (!among(sorted, file))
-            sorted << file;
-    }
+        }
+    };
+    for (const QString& path : NamedPaths(named, folder))
+        take(asChosen(path));
+    for (const QString& file : chosen)
+        take(file);
     return sorted;
 }
 

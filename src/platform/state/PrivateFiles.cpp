@@ -29,20 +29,19 @@ bool OwnedByUser(const QFileInfo& entry)
 
 void MakeFolder(const QString& path)
 {
-    QFileInfo folder(path);
+    // Made only where nothing stands: a link in its place, even one that leads nowhere, is not
+    // followed (mkdir does not follow one), and is refused below.
+    if (!QFileInfo::exists(path) && !IsLink(QFileInfo(path))) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QDir().mkdir(path, UserOnly | QFileDevice::ExeOwner);
+    }
+    const QFileInfo folder(path);
     if (IsLink(folder))
         throw Failure(FailureCode::PermissionDenied,
                       QStringLiteral("%1 is a link, not a folder").arg(path));
-    if (!folder.exists()) {
-        QDir().mkpath(folder.absolutePath());
-        if (!QDir().mkdir(path, UserOnly | QFileDevice::ExeOwner) && !QFileInfo(path).isDir())
-            throw Failure(FailureCode::PathNotFound,
-                          QStringLiteral("%1: the folder cannot be made").arg(path));
-        folder = QFileInfo(path);
-        if (IsLink(folder))
-            throw Failure(FailureCode::PermissionDenied,
-                          QStringLiteral("%1 is a link, not a folder").arg(path));
-    }
+    if (!folder.exists())
+        throw Failure(FailureCode::PathNotFound,
+                      QStringLiteral("%1: the folder cannot be made").arg(path));
     if (!folder.isDir())
         throw Failure(FailureCode::PathNotFound, QStringLiteral("%1 is not a folder").arg(path));
     if (!OwnedByUser(folder))
