@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QSet>
 
-
 namespace dravenholt {
 
 QtDialogs::QtDialogs(EventPump* window)
