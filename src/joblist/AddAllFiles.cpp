@@ -4,6 +4,7 @@
 #include "UnnamableReport.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/WindowCursor.h"
 #include "shell/ApplicationTitle.h"
@@ -48,7 +49,7 @@ void AddAllFiles::AddFolderTree()
     trap.Run(334, [&] { s.settings.WriteSetting(SettingKeys::LastFolder(), m_lastFolder); });
 
     trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
-    ScanResult folders{{AsFolder(chosen)}, {}};
+    ScanResult folders{{AsFolder(chosen, s.fileSystem.Form())}, {}};
     trap.Run(116, [&] { folders = s.scan.Folders(folders.paths, true); });
     if (s.events.ProgramEnding())
         return; // the window was closed during the scan
@@ -57,7 +58,8 @@ void AddAllFiles::AddFolderTree()
     for (const QString& path : files.paths)
         s.list.AppendEntry(path);
     trap.Run(136, [&] { s.cursor.SetShape(CursorShape::Standard); });
-    ReportUnnamable(s.dialogs, s.title.Text(), folders.unnamable + files.unnamable);
+    ReportUnnamable(s.dialogs, s.title.Text(), folders.unnamable + files.unnamable,
+                    s.fileSystem.Form());
 }
 
 } // namespace dravenholt

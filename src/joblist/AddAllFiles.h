@@ -8,6 +8,7 @@ class ApplicationTitle;
 class Dialogs;
 class ErrorReport;
 class EventPump;
+class FileSystem;
 class FolderScan;
 class ListView;
 class Settings;
@@ -17,6 +18,7 @@ struct AddAllFilesServices {
     ListView& list;
     Settings& settings;
     Dialogs& dialogs;
+    const FileSystem& fileSystem;
     WindowCursor& cursor;
     FolderScan& scan;
     ErrorReport& report;

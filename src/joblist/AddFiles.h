@@ -8,14 +8,12 @@ namespace dravenholt {
 class ApplicationTitle;
 class Dialogs;
 class ErrorReport;
+class FileSystem;
 class ListView;
 
 // "Add Calc File(s)": the files chosen in the open-file chooser go to the end of the list.
 class AddFiles final {
 public:
-    // The most characters the chooser's answer may take (see AnswerLength); more files than
-    // fit are refused with TooManyFilesText.
-    static constexpr int BufferCapacity = 30000;
     static constexpr quint32 Flags =
         0x00280201; // read-only box, multiple choice, explorer style, long names
     static QString Title()
@@ -34,16 +32,16 @@ public:
                               "\"Add All\" button.");
     }
 
-    AddFiles(ListView& list, Dialogs& dialogs, ErrorReport& report, const ApplicationTitle& title);
+    AddFiles(ListView& list, Dialogs& dialogs, const FileSystem& fileSystem, ErrorReport& report,
+             const ApplicationTitle& title);
 
+    // More files than the chooser's answer holds are refused with TooManyFilesText.
     void AddChosenFiles();
-    // The length of the chooser's answer in the form the limit counts: one file as its path;
-    // several as the folder they share, then each file's path below it, each after a NUL.
-    static qsizetype AnswerLength(const QStringList& files);
 
 private:
     ListView& m_list;
     Dialogs& m_dialogs;
+    const FileSystem& m_fileSystem;
     ErrorReport& m_report;
     const ApplicationTitle& m_title;
 };

@@ -17,8 +17,9 @@ DropFiles::DropFiles(DropFilesServices services)
 {
 }
 
-DroppedItems DropFiles::Read(const QList<QUrl>& urls)
+DroppedItems DropFiles::Read(const QList<QUrl>& urls, const FileSystem& fileSystem)
 {
+    const QChar separator = fileSystem.Form().separator;
     DroppedItems items;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
@@ -30,8 +31,8 @@ DroppedItems DropFiles::Read(const QList<QUrl>& urls)
             items.unnamable << ShownName(bytes);
             continue;
         }
-        QString path = url.toLocalFile();
-        if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        QString path = fileSystem.PathOfUrl(url);
+        if (path.endsWith(separator) && !fileSystem.IsRoot(path))
             path.chop(1);
         items.paths << path;
     }
@@ -43,7 +44,7 @@ bool DropFiles::FolderTest(const QString& item) const
     // A folder that a listing of its parent shows; the root has no parent to show it, and
     // a hidden folder is not shown by the listing either: each goes into the list as a row of
     // its own.
-    if (IsRootPath(item))
+    if (m_services.fileSystem.IsRoot(item))
         return false;
     const auto attributes = m_services.fileSystem.Attributes(item);
     return attributes && (*attributes & FileAttribute::Directory) &&
@@ -63,7 +64,7 @@ void DropFiles::AddDropped(const DroppedItems& items)
                 s.list.AppendEntry(item);
                 continue;
             }
-            const ScanResult folders = s.scan.Folders({AsFolder(item)}, true);
+            const ScanResult folders = s.scan.Folders({AsFolder(item, s.fileSystem.Form())}, true);
             unnamable += folders.unnamable;
             const ScanResult files = s.scan.FilesToAdd(folders.paths, QStringLiteral("*.*"));
             unnamable += files.unnamable;
@@ -71,7 +72,7 @@ void DropFiles::AddDropped(const DroppedItems& items)
                 s.list.AppendEntry(path);
         }
     });
-    ReportUnnamable(s.dialogs, s.title.Text(), unnamable);
+    ReportUnnamable(s.dialogs, s.title.Text(), unnamable, s.fileSystem.Form());
 }
 
 } // namespace dravenholt

@@ -13,8 +13,8 @@ class FileSystem;
 class FolderScan;
 class ListView;
 
-// What a drag carries, as the list can take it: local paths without a trailing separator (the
-// root stays "/"), and the names that are not valid text, shown as ShownName writes them. Both
+// What a drag carries, as the list can take it: local paths without a trailing separator (a
+// root keeps it), and the names that are not valid text, shown as ShownName writes them. Both
 // empty when the drag is not a list of local files, which the list refuses.
 struct DroppedItems {
     QStringList paths;
@@ -40,7 +40,7 @@ public:
 
     // The drag's addresses read as paths. One address that is not a local file refuses the
     // whole drag.
-    static DroppedItems Read(const QList<QUrl>& urls);
+    static DroppedItems Read(const QList<QUrl>& urls, const FileSystem& fileSystem);
     // Adds what was dropped, then names in one box what could not be added for its name.
     void AddDropped(const DroppedItems& items);
 

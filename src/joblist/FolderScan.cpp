@@ -8,14 +8,12 @@
 #include "shell/Tags.h"
 #include "shell/Trap.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 namespace dravenholt {
 
 namespace {
 
-constexpr QChar Separator = QLatin1Char('/');
 constexpr quint32 HiddenArchive = FileAttribute::Hidden | FileAttribute::Archive;
 
 } // namespace
@@ -63,7 +61,7 @@ ScanResult FolderScan::MatchingFiles(const QString& folder, const QString& patte
 
 FolderScan::MatchedFiles FolderScan::MatchingEntries(const QString& folder, const QString& pattern)
 {
-    const QString base = AsFolder(folder);
+    const QString base = AsFolder(folder, m_fileSystem.Form());
     MatchedFiles found;
     QList<DirectoryEntry> entries;
     try {
@@ -90,17 +88,18 @@ FolderScan::MatchedFiles FolderScan::MatchingEntries(const QString& folder, cons
 ScanResult FolderScan::FilesToAdd(const QStringList& folders, const QString& pattern)
 {
     ScanResult found;
+    const PathForm form = m_fileSystem.Form();
     for (const QString& folder : folders) {
         MatchedFiles matched = MatchingEntries(folder, pattern);
         found.unnamable += matched.files.unnamable;
         for (qsizetype i = 0; i < matched.files.paths.size(); ++i) {
             const QString& path = matched.files.paths.at(i);
-            if (FileNameOf(path).startsWith(QLatin1Char('~')))
+            if (FileNameOf(path, form).startsWith(QLatin1Char('~')))
                 continue;
             // Only a file the listing saw as hidden can be exactly hidden and archive.
             if (matched.mayBeHidden.at(i) && m_fileSystem.Attributes(path) == HiddenArchive)
                 continue;
-            found.paths.append(CollapseDoubledSeparators(path));
+            found.paths.append(CollapseSeparators(path, form));
         }
     }
     return found;
@@ -120,9 +119,9 @@ bool FolderScan::ExcludedFolder(const QString& folder) const
 bool FolderScan::ExcludedByAttributes(const QString& folder,
                                       std::optional<quint32> attributes) const
 {
-    // A hidden system folder, link or not; the root is always looked into. Nothing here ever
-    // carries the system bit, so this holds for no folder, as the rule means it to.
-    if (IsRootPath(folder))
+    // A hidden system folder, link or not; the root is always looked into, though a drive root
+    // carries exactly these bits.
+    if (m_fileSystem.IsRoot(folder))
         return false;
     constexpr quint32 HiddenSystemFolder =
         FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
@@ -159,7 +158,7 @@ void FolderScan::ScanLevel(QStringList& folders, bool recurse, QStringList& unna
     for (const QString& d : walk) {
         if (!IsFolder(d))
             continue;
-        if (QFile::encodeName(d).size() >= PathLimit)
+        if (!m_fileSystem.FitsPathLimit(d))
             continue;
         if (!ListSubfolders(d, folders, newFolders, unnamable, listing ? nullptr : &trap))
             return;
@@ -204,16 +203,17 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
         if (!beforeListing && ExcludedFolder(d))
             return true;
         const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::Folders);
+        const QChar separator = m_fileSystem.Form().separator;
         for (const DirectoryEntry& sub : entries) {
             if (!Yield())
                 return false;
             const QString& nm = sub.name;
             if (!sub.textName) {
                 if (!sub.isLink)
-                    unnamable.append(d + nm + Separator);
+                    unnamable.append(d + nm + separator);
                 continue;
             }
-            if (QFile::encodeName(nm).size() > NameLimit)
+            if (!m_fileSystem.FitsNameLimit(nm))
                 continue;
             if (HasUnsafeCharacters(nm))
                 continue;
@@ -221,7 +221,7 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
                 continue;
             if (sub.isLink) // a link is not followed below the folder chosen
                 continue;
-            newFolders.append(d + nm + Separator);
+            newFolders.append(d + nm + separator);
         }
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::PermissionDenied ||

@@ -25,9 +25,6 @@ struct ScanResult {
 // wildcard, and the tests on the way.
 class FolderScan final {
 public:
-    static constexpr int PathLimit = 4096; // PATH_MAX, in bytes
-    static constexpr int NameLimit = 255;  // NAME_MAX, in bytes
-
     FolderScan(const FileSystem& fileSystem, EventPump& events, ErrorReport& report);
 
     // The folders (each ending with a separator), then their subfolders level by level: every

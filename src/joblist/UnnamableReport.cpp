@@ -1,19 +1,21 @@
 #include "UnnamableReport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 
 namespace dravenholt {
 
-void ReportUnnamable(Dialogs& dialogs, const QString& title, const QStringList& names)
+void ReportUnnamable(Dialogs& dialogs, const QString& title, const QStringList& names,
+                     PathForm form)
 {
     if (names.isEmpty())
         return;
     constexpr qsizetype shownAtMost = 20;
     QStringList lines;
     for (const QString& name : names.first(std::min(names.size(), shownAtMost))) {
-        lines << (name.endsWith(QLatin1Char('/'))
+        lines << (name.endsWith(form.separator)
                       ? name + QStringLiteral(" (a folder: the files in it were not added)")
                       : name);
     }

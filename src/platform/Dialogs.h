@@ -24,8 +24,13 @@ public:
 
     // The open-file chooser with multiple selection. filter holds caption|patterns pairs
     // ("Calc Spreadsheets (*.ods)|*.ods|All Files (*.*)|*.*"); the first pair is chosen at
-    // first. The full paths of the files chosen, in the chooser's order; none when cancelled.
-    virtual QStringList OpenFiles(const QString& title, const QString& filter) noexcept = 0;
+    // first. Answers as the system's open-file dialog does: empty when cancelled; one file as
+    // its full path; several as their folder (with no separator at its end unless it is a root),
+    // then each file's name, all separated by NUL characters, in the chooser's order. Throws
+    // Failure ChooserBufferTooSmall, before answering, when the choice is longer than
+    // ChooserCapacity characters.
+    static constexpr qsizetype ChooserCapacity = 30000;
+    virtual QString OpenFiles(const QString& title, const QString& filter) = 0;
     // A text prompt with OK and Cancel; the text typed, or empty on Cancel.
     virtual QString InputBox(const QString& prompt, const QString& title,
                              const QString& answer) noexcept = 0;

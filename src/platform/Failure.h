@@ -43,6 +43,7 @@ inline constexpr qint32 Unexpected = 440;
 inline constexpr qint32 TypeMismatch = 13;
 inline constexpr qint32 CannotCreateObject = 429;
 inline constexpr qint32 PrinterError = 482;
+inline constexpr qint32 ChooserBufferTooSmall = 20476;  // more files chosen than the answer holds
 inline constexpr qint32 AutomationError = -2147352567;  // the office raised an exception
 inline constexpr qint32 PrintServiceUnavailable = 1282; // IPP service-unavailable
 inline constexpr qint32 OfficeTimedOut = -2147417848;   // the office was ended in a call

@@ -5,6 +5,7 @@
 #include "platform/ComboBox.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "platform/Printers.h"
 #include "platform/ProgressBar.h"
@@ -88,8 +89,12 @@ void PrintRun::StartPrinting()
     // The chosen printer becomes the print target of every file, and the default meanwhile.
     // With none chosen, the files go to the default printer, which stays as it is. When the
     // target cannot take them, nothing prints elsewhere and the default stays as it is.
-    RunState run{trap,         OfficeCalls(s.automation, s.report),    PrintedJobs(s.printers),
-                 QString(),    QStringLiteral("no printer is chosen"), std::vector<ObjectRef>(2),
+    RunState run{trap,
+                 OfficeCalls(s.automation, s.report),
+                 PrintedJobs(s.printers, s.fileSystem.Form()),
+                 QString(),
+                 QStringLiteral("no printer is chosen"),
+                 std::vector<ObjectRef>(2),
                  QStringList()};
     trap.Run(108, [&] {
         const QString chosen = s.printerList.Text();
@@ -271,7 +276,9 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
         trap.Report(114, Failure(FailureCode::DivisionByZero, QStringLiteral("Division by zero")));
     else
         trap.Run(114, [&] { s.bar.SetValue(std::floor(double(i) / double(now) * 100.0)); });
-    trap.Run(116, [&] { s.bar.SetCaption(QStringLiteral("Processing: ") + FileNameOf(path)); });
+    trap.Run(116, [&] {
+        s.bar.SetCaption(QStringLiteral("Processing: ") + FileNameOf(path, s.fileSystem.Form()));
+    });
     trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
     if (s.events.ProgramEnding())
         return false;

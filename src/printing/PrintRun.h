@@ -22,6 +22,7 @@ class Dialogs;
 class ErrorReport;
 class EventPump;
 class ListView;
+class FileSystem;
 class Printers;
 class ProgressBar;
 class RunRecords;
@@ -35,6 +36,7 @@ struct PrintRunServices {
     const ComboBox& printerList;
     WindowCursor& cursor;
     Printers& printers;
+    const FileSystem& fileSystem;
     DefaultPrinterJournal& journal;
     RunRecords& records;
     Automation& automation;

@@ -12,15 +12,16 @@ namespace dravenholt {
 namespace {
 
 // The office names a job after the document's file name, unless the document has a title.
-bool NamedFor(const PrintJob& job, const QString& path)
+bool NamedFor(const PrintJob& job, const QString& path, PathForm form)
 {
-    return job.name == FileNameOf(path);
+    return job.name == FileNameOf(path, form);
 }
 
 } // namespace
 
-PrintedJobs::PrintedJobs(Printers& printers)
+PrintedJobs::PrintedJobs(Printers& printers, PathForm form)
     : m_printers(printers)
+    , m_form(form)
 {
 }
 
@@ -91,7 +92,7 @@ PrintJob PrintedJobs::Confirm(const QString& path, const QString& cause)
     // printed there meanwhile is not taken for it. The office names a job after the document's
     // title instead where the document has one: then the first new job is the file's.
     auto job = std::find_if(jobs.cbegin(), jobs.cend(),
-                            [&](const PrintJob& each) { return NamedFor(each, path); });
+                            [&](const PrintJob& each) { return NamedFor(each, path, m_form); });
     if (job == jobs.cend())
         job = jobs.cbegin();
     if (job == jobs.cend()) {

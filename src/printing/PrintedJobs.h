@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Failure.h"
-
+#include "platform/FileSystem.h"
 #include "platform/PrintJob.h"
 
 #include <QList>
@@ -15,7 +15,8 @@ class Printers;
 // the office's print request itself answers nothing.
 class PrintedJobs final {
 public:
-    explicit PrintedJobs(Printers& printers);
+    // form: how the paths of the files are written, whose names the jobs carry.
+    PrintedJobs(Printers& printers, PathForm form);
     ~PrintedJobs();
     Q_DISABLE_COPY_MOVE(PrintedJobs)
 
@@ -42,6 +43,7 @@ private:
     QList<PrintJob> NewJobs() const;
 
     Printers& m_printers;
+    PathForm m_form;
     QString m_printer;
     int m_lastJob = 0;
     int m_following = 0;

@@ -4,16 +4,14 @@ namespace dravenholt {
 
 namespace {
 
-constexpr QChar Separator = QLatin1Char('/');
-
-// Two runs of a pass: every non-overlapping pair of separators becomes one.
-QString CollapsePairs(const QString& text)
+// One pass: every non-overlapping pair of separators becomes one.
+QString CollapsePairs(QStringView text, QChar separator)
 {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         result.append(text.at(i));
-        if (text.at(i) == Separator && i + 1 < text.size() && text.at(i + 1) == Separator)
+        if (text.at(i) == separator && i + 1 < text.size() && text.at(i + 1) == separator)
             ++i;
     }
     return result;
@@ -21,33 +19,33 @@ QString CollapsePairs(const QString& text)
 
 } // namespace
 
-QString FileNameOf(const QString& path)
+QString FileNameOf(const QString& path, PathForm form)
 {
-    return path.mid(path.lastIndexOf(Separator) + 1);
+    return path.mid(path.lastIndexOf(form.separator) + 1);
 }
 
-QString CollapseDoubledSeparators(const QString& path)
+QString CollapseSeparators(const QString& path, PathForm form)
 {
-    if (path.isEmpty() || path.at(0) != Separator)
-        return CollapsePairs(path);
+    const QChar separator = form.separator;
+    if (path.isEmpty() || path.at(0) != separator)
+        return CollapsePairs(path, separator);
+    // The separators at the start are looked past from the second on, so one alone counts
+    // as the start of a network path too.
     qsizetype first = 1;
-    while (first < path.size() && path.at(first) == Separator)
+    while (first < path.size() && path.at(first) == separator)
         ++first;
-    return Separator + CollapsePairs(path.mid(first));
+    const QString start = form.networkPaths ? QString(2, separator) : QString(separator);
+    return start + CollapsePairs(QStringView(path).mid(first), separator);
 }
 
-bool IsRootPath(const QString& path)
+QString JoinPath(const QString& folder, const QString& name, PathForm form)
 {
-    for (QChar c : path) {
-        if (c != Separator)
-            return false;
-    }
-    return !path.isEmpty();
+    return folder + form.separator + name;
 }
 
-QString AsFolder(const QString& path)
+QString AsFolder(const QString& path, PathForm form)
 {
-    return path.endsWith(Separator) ? path : path + Separator;
+    return path.endsWith(form.separator) ? path : path + form.separator;
 }
 
 } // namespace dravenholt

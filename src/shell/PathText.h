@@ -1,21 +1,24 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QString>
 
 namespace dravenholt {
 
 // The part of a path after its last separator; all of it when there is none.
-QString FileNameOf(const QString& path);
+QString FileNameOf(const QString& path, PathForm form);
 
-// Replaces each doubled separator with one, pairs taken left to right ("a///b" gives "a//b"),
+// Replaces each doubled separator with one, pairs taken left to right ("a\\\b" gives "a\\b"),
 // as joining a folder that ends with one and a name leaves them. A path that starts with
-// separators keeps exactly one there (no network form here).
-QString CollapseDoubledSeparators(const QString& path);
+// separators keeps exactly two there where the system has network paths, exactly one where it
+// has none. An empty path stays empty.
+QString CollapseSeparators(const QString& path, PathForm form);
 
-// The root, however many separators name it.
-bool IsRootPath(const QString& path);
+// The path of name in folder: folder, one separator, name.
+QString JoinPath(const QString& folder, const QString& name, PathForm form);
 
 // The folder as the scan writes folders: ending with a separator.
-QString AsFolder(const QString& path);
+QString AsFolder(const QString& path, PathForm form);
 
 } // namespace dravenholt

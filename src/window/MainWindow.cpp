@@ -85,20 +85,21 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_cursor = std::make_unique<QtWindowCursor>(this);
     m_printerList = std::make_unique<QtComboBox>(m_printerCombo);
     m_progress = std::make_unique<QtProgressBar>(m_progressBar);
-    m_printRun = std::make_unique<PrintRun>(
-        PrintRunServices{*m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers,
-                         m_services.journal, m_services.records, m_services.automation, m_report,
-                         m_services.dialogs, m_title, m_services.events, m_services.sleeper});
+    m_printRun = std::make_unique<PrintRun>(PrintRunServices{
+        *m_list, *m_progress, *m_printerList, *m_cursor, m_services.printers, m_services.fileSystem,
+        m_services.journal, m_services.records, m_services.automation, m_report, m_services.dialogs,
+        m_title, m_services.events, m_services.sleeper});
 
     m_reordering = std::make_unique<Reordering>(
         ReorderingServices{*m_list, *m_cursor, m_services.fileSystem, m_services.pointer, m_report,
                            m_services.programFolder});
 
     m_folderScan = std::make_unique<FolderScan>(m_services.fileSystem, m_services.events, m_report);
-    m_addFiles = std::make_unique<AddFiles>(*m_list, m_services.dialogs, m_report, m_title);
+    m_addFiles = std::make_unique<AddFiles>(*m_list, m_services.dialogs, m_services.fileSystem,
+                                            m_report, m_title);
     m_addAllFiles = std::make_unique<AddAllFiles>(
-        AddAllFilesServices{*m_list, m_settings, m_services.dialogs, *m_cursor, *m_folderScan,
-                            m_report, m_title, m_services.events});
+        AddAllFilesServices{*m_list, m_settings, m_services.dialogs, m_services.fileSystem,
+                            *m_cursor, *m_folderScan, m_report, m_title, m_services.events});
     m_dropFiles = std::make_unique<DropFiles>(DropFilesServices{
         *m_list, *m_folderScan, m_services.fileSystem, m_services.dialogs, m_report, m_title});
     m_samples = std::make_unique<Samples>(
@@ -346,8 +347,8 @@ bool MainWindow::ListViewportDragEvent(QEvent* event)
 {
     auto* drag = static_cast<QDropEvent*>(event);
     const QMimeData* mime = drag->mimeData();
-    const DroppedItems dropped =
-        DropFiles::Read(mime && mime->hasUrls() ? mime->urls() : QList<QUrl>());
+    const DroppedItems dropped = DropFiles::Read(
+        mime && mime->hasUrls() ? mime->urls() : QList<QUrl>(), m_services.fileSystem);
     if (!dropped.Acceptable()) {
         drag->ignore();
         return true;

@@ -5,9 +5,11 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPump.h"
+#include "platform/FileSystem.h"
 #include "platform/ListView.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/PathExists.h"
+#include "shell/PathText.h"
 #include "shell/Scramble.h"
 #include "shell/Settings.h"
 
@@ -16,6 +18,12 @@ namespace dravenholt {
 Samples::Samples(SampleServices services)
     : m_services(std::move(services))
 {
+}
+
+QString Samples::SampleFolder() const
+{
+    return JoinPath(m_services.programFolder, QStringLiteral("Samples"),
+                    m_services.fileSystem.Form());
 }
 
 void Samples::RecordSampleFiles(FolderScan& scan)
@@ -39,7 +47,7 @@ void Samples::LoadSampleFiles(ListView& list)
     if (m_services.dialogs.ShowMessage(OpenFolderQuestion(), m_services.title.Text(),
                                        MessageButtons::YesNo,
                                        MessageIcon::None) == MessageAnswer::Yes)
-        m_services.desktop.OpenFolder(SampleFolder() + QLatin1Char('/'));
+        m_services.desktop.OpenFolder(AsFolder(SampleFolder(), m_services.fileSystem.Form()));
 }
 
 } // namespace dravenholt

@@ -35,7 +35,7 @@ public:
 
     explicit Samples(SampleServices services);
 
-    QString SampleFolder() const { return m_services.programFolder + QStringLiteral("/Samples"); }
+    QString SampleFolder() const;
     // Stores the scrambled list of the files the Samples folder holds now. No trap of its own.
     void RecordSampleFiles(FolderScan& scan);
     // Appends every recorded file that still exists and is not in the list yet, then offers to

@@ -8,6 +8,7 @@
 #include "fakes/FakeComboBox.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakeFileSystem.h"
 #include "fakes/FakeJournal.h"
 #include "fakes/FakeListView.h"
 #include "fakes/FakeProgressBar.h"
@@ -91,8 +92,8 @@ bool PeerPrint(const QString& profile, const QString& queue, const QStringList& 
 // the fixed wait.
 struct BenchRun {
     BenchRun(CupsPrinters& printers, Automation& automation)
-        : run({list, bar, combo, cursor, printers, journal, records, automation, report, dialogs,
-               title, events, noWait})
+        : run({list, bar, combo, cursor, printers, fileSystem, journal, records, automation, report,
+               dialogs, title, events, noWait})
     {
         combo.items = printers.InstalledPrinters();
         combo.selected = int(combo.items.indexOf(QStringLiteral("Bench")));
@@ -107,6 +108,7 @@ struct BenchRun {
     ErrorReport report{dialogs, title};
     FakeEventPump events;
     FakeSleeper noWait;
+    FakeFileSystem fileSystem;
     FakeJournal journal;
     FakeRunRecords records;
     PrintRun run;
@@ -186,7 +188,7 @@ int main(int argc, char* argv[])
                         frameTime, print, t.elapsed());
         }
         // The confirmation of each file's job: one question to CUPS.
-        PrintedJobs jobs(printers);
+        PrintedJobs jobs(printers, PathForm());
         jobs.Begin(QStringLiteral("Warmup"));
         t.restart();
         for (int i = 0; i < 100; ++i)

@@ -13,10 +13,23 @@ MessageAnswer FakeDialogs::ShowMessage(const QString& text, const QString& title
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
 }
 
-QStringList FakeDialogs::OpenFiles(const QString& title, const QString& filter) noexcept
+QString FakeDialogs::OpenFiles(const QString& title, const QString& filter)
 {
     requests.append({QStringLiteral("open"), title, filter, QString()});
-    return chosenFiles.isEmpty() ? QStringList() : chosenFiles.dequeue();
+    if (openFailure) {
+        const Failure failure = *openFailure;
+        openFailure.reset();
+        throw failure;
+    }
+    const QString answer = chosenFiles.isEmpty() ? QString() : chosenFiles.dequeue();
+    if (answer == TooManyFiles())
+        throw Failure(FailureCode::ChooserBufferTooSmall, QStringLiteral("Buffer too small"));
+    return answer;
+}
+
+QString FakeDialogs::Answer(const QString& folder, const QStringList& names)
+{
+    return QStringList(QStringList{folder} + names).join(QChar(u'\0'));
 }
 
 QString FakeDialogs::InputBox(const QString& prompt, const QString& title,

@@ -37,14 +37,11 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void addFiles_data();
-    void addFiles();
-    void tooManyFilesLeavesTheListAlone();
     void fileChooserMakeUp();
     void chosenFilesInNamedOrder_data();
     void chosenFilesInNamedOrder();
-    void answerLength_data();
-    void answerLength();
+    void chooserAnswer_data();
+    void chooserAnswer();
 
     void filesFromSeveralFolders_data();
     void filesFromSeveralFolders();
@@ -95,63 +92,6 @@ void AddingTest::init()
 void AddingTest::cleanup()
 {
     m_fixture.reset();
-}
-
-void AddingTest::addFiles_data()
-{
-    QTest::addColumn<QStringList>("answer");
-    QTest::addColumn<QStringList>("added");
-    QTest::newRow("cancel") << QStringList() << QStringList();
-    QTest::newRow("one file, as returned") << QStringList{QStringLiteral("/d/My Files//a b.ods")}
-                                           << QStringList{QStringLiteral("/d/My Files//a b.ods")};
-    const QStringList three{QStringLiteral("/d/May/c.ods"), QStringLiteral("/d/May/a.ods"),
-                            QStringLiteral("/d/May/b.ods")};
-    QTest::newRow("three files in the dialog's order") << three << three;
-    QTest::newRow("several at the root")
-        << QStringList{QStringLiteral("/a.ods"), QStringLiteral("/b.ods")}
-        << QStringList{QStringLiteral("/a.ods"), QStringLiteral("/b.ods")};
-    QTest::newRow("several, doubled separators collapse")
-        << QStringList{QStringLiteral("/d//x.ods"), QStringLiteral("/d/y.ods")}
-        << QStringList{QStringLiteral("/d/x.ods"), QStringLiteral("/d/y.ods")};
-}
-
-void AddingTest::addFiles()
-{
-    QFETCH(QStringList, answer);
-    QFETCH(QStringList, added);
-    m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/May/a.ods"));
-    m_fixture->dialogs.chosenFiles.enqueue(answer);
-    Click("PushButton1");
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()),
-             QStringList{QStringLiteral("/d/May/a.ods")} + added);
-    QCOMPARE(m_fixture->dialogs.requests.size(), 1);
-    const auto& request = m_fixture->dialogs.requests.first();
-    QCOMPARE(request.kind, QStringLiteral("open"));
-    QCOMPARE(request.title, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"));
-    QCOMPARE(
-        request.text,
-        QStringLiteral("Calc Spreadsheets (*.ods;*.ots;*.sxc;*.stc)|*.ods;*.ots;*.sxc;*.stc|All "
-                       "Files (*.*)|*.*"));
-    QVERIFY(m_fixture->dialogs.messages.isEmpty());
-}
-
-void AddingTest::tooManyFilesLeavesTheListAlone()
-{
-    m_fixture->form->JobList().AppendEntry(QStringLiteral("/d/a.ods"));
-    QStringList many;
-    for (int i = 0; i < 3000; ++i)
-        many << QStringLiteral("/d/spreadsheet %1.ods").arg(i);
-    QVERIFY(AddFiles::AnswerLength(many) > AddFiles::BufferCapacity);
-    m_fixture->dialogs.chosenFiles.enqueue(many);
-    Click("PushButton1");
-    QCOMPARE(EntryTexts(m_fixture->form->JobList()), QStringList{QStringLiteral("/d/a.ods")});
-    QCOMPARE(m_fixture->dialogs.messages.size(), 1);
-    const auto& box = m_fixture->dialogs.messages.first();
-    QCOMPARE(box.text, QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
-                                      "via the \"Add All\" button."));
-    QCOMPARE(box.title, QStringLiteral("Dravenholt"));
-    QCOMPARE(box.icon, MessageIcon::None);
-    QCOMPARE(box.buttons, MessageButtons::Ok);
 }
 
 // The chooser shows the program's captions word for word and filters by the program's own
@@ -244,28 +184,38 @@ void AddingTest::chosenFilesInNamedOrder()
                  qPrintable(QtDialogs::NamedPaths(named, QStringLiteral("/d")).join(u'|')));
 }
 
-void AddingTest::answerLength_data()
+void AddingTest::chooserAnswer_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<qsizetype>("length");
-    QTest::newRow("none") << QStringList() << qsizetype(0);
-    QTest::newRow("one file: its path") << QStringList{QStringLiteral("/d/a.ods")} << qsizetype(8);
-    // "/d", then NUL "a.ods" and NUL "b.ods".
+    QTest::addColumn<QString>("answer");
+    const QChar nul(u'\0');
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("one file: its path")
+        << QStringList{QStringLiteral("/d/a.ods")} << QStringLiteral("/d/a.ods");
     QTest::newRow("several: the folder, then each name")
-        << QStringList{QStringLiteral("/d/a.ods"), QStringLiteral("/d/b.ods")} << qsizetype(14);
-    // "/a", then NUL "x.ods" and NUL "plain/b.ods".
+        << QStringList{QStringLiteral("/d/b.ods"), QStringLiteral("/d/a.ods")}
+        << QStringLiteral("/d") + nul + QStringLiteral("b.ods") + nul + QStringLiteral("a.ods");
+    QTest::newRow("several at the root: the root keeps its separator")
+        << QStringList{QStringLiteral("/a.ods"), QStringLiteral("/b.ods")}
+        << QStringLiteral("/") + nul + QStringLiteral("a.ods") + nul + QStringLiteral("b.ods");
     QTest::newRow("several folders: the one they share")
         << QStringList{QStringLiteral("/a/x.ods"), QStringLiteral("/a/plain/b.ods")}
-        << qsizetype(20);
+        << QStringLiteral("/a") + nul + QStringLiteral("x.ods") + nul +
+               QStringLiteral("plain/b.ods");
 }
 
-// The limit on how many files one choice may add counts the chooser's answer in the form it
-// was set for.
-void AddingTest::answerLength()
+// The chooser answers as the system's open-file dialog does; a choice too long for that answer
+// is refused before anything is added.
+void AddingTest::chooserAnswer()
 {
     QFETCH(QStringList, files);
-    QFETCH(qsizetype, length);
-    QCOMPARE(AddFiles::AnswerLength(files), length);
+    QFETCH(QString, answer);
+    QCOMPARE(QtDialogs::ChooserAnswer(files), answer);
+
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many << QStringLiteral("/d/spreadsheet %1.ods").arg(i);
+    QVERIFY(QtDialogs::ChooserAnswer(many).size() > Dialogs::ChooserCapacity);
 }
 
 void AddingTest::filesFromSeveralFolders_data()
@@ -287,7 +237,7 @@ void AddingTest::filesFromSeveralFolders_data()
 void AddingTest::filesFromSeveralFolders()
 {
     QFETCH(QStringList, files);
-    m_fixture->dialogs.chosenFiles.enqueue(files);
+    m_fixture->dialogs.chosenFiles.enqueue(QtDialogs::ChooserAnswer(files));
     Click("PushButton1");
     QCOMPARE(EntryTexts(m_fixture->form->JobList()), files);
 }

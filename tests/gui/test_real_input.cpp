@@ -117,8 +117,15 @@ QStringList RealInputTest::ChooseWithRealInput(const std::function<QString(QDial
                                                  script(*dialog)});
     });
     poll.start(100);
-    const QStringList chosen = dialogs.OpenFiles(AddFiles::Title(), AddFiles::Filter());
+    const QString answer = dialogs.OpenFiles(AddFiles::Title(), AddFiles::Filter());
     player.waitForFinished(30000);
+    // The answer's files as full paths.
+    const QStringList parts = answer.isEmpty() ? QStringList() : answer.split(QChar(u'\0'));
+    if (parts.size() <= 1)
+        return parts;
+    QStringList chosen;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        chosen << QDir(parts.first()).filePath(parts.at(i));
     return chosen;
 }
 

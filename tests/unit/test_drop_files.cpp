@@ -95,7 +95,7 @@ void DropFilesTest::read()
     QFETCH(QList<QUrl>, urls);
     QFETCH(QStringList, paths);
     QFETCH(QStringList, unnamable);
-    const DroppedItems items = DropFiles::Read(urls);
+    const DroppedItems items = DropFiles::Read(urls, m_fileSystem);
     QCOMPARE(items.paths, paths);
     QCOMPARE(items.unnamable, unnamable);
     QCOMPARE(items.Acceptable(), !paths.isEmpty() || !unnamable.isEmpty());

@@ -10,6 +10,7 @@
 #include "shell/PathText.h"
 
 #include <QDir>
+#include <QHash>
 #include <QScopeGuard>
 
 #include <QFile>
@@ -27,6 +28,20 @@ namespace {
 // unreadable folder behaves for a user who is not root, and one deleted during a scan.
 class RefusingFileSystem final : public FileSystem {
 public:
+    PathForm Form() const noexcept override { return m_real.Form(); }
+    bool IsRoot(const QString& path) const noexcept override
+    {
+        return roots.contains(path) || m_real.IsRoot(path);
+    }
+    bool FitsPathLimit(const QString& folder) const noexcept override
+    {
+        return m_real.FitsPathLimit(folder);
+    }
+    bool FitsNameLimit(const QString& name) const noexcept override
+    {
+        return m_real.FitsNameLimit(name);
+    }
+    QString PathOfUrl(const QUrl& url) const override { return m_real.PathOfUrl(url); }
     std::optional<QDateTime> LastModified(const QString& path) const noexcept override
     {
         return m_real.LastModified(path);
@@ -34,6 +49,8 @@ public:
     std::optional<quint32> Attributes(const QString& path) const noexcept override
     {
         attributeReads.append(path);
+        if (const auto given = attributesOf.constFind(path); given != attributesOf.cend())
+            return *given;
         return m_real.Attributes(path);
     }
     bool IsOpenableFile(const QString& path) const noexcept override
@@ -51,6 +68,10 @@ public:
 
     QStringList refused;
     QStringList gone;
+    // Folders taken for roots, and attributes given in place of the real ones: as a Windows
+    // drive root, which carries hidden and system, and a hidden system folder on it.
+    QStringList roots;
+    QHash<QString, quint32> attributesOf;
     mutable QStringList attributeReads;
 
 private:
@@ -61,7 +82,7 @@ QStringList Names(const QStringList& paths)
 {
     QStringList names;
     for (const QString& path : paths)
-        names << FileNameOf(path);
+        names << FileNameOf(path, PosixFileSystem().Form());
     return names;
 }
 
@@ -84,6 +105,7 @@ private Q_SLOTS:
 
     void scanGoesLevelByLevel();
     void scanWithoutRecursionTakesOneLevel();
+    void aRootIsScannedWhateverItsAttributes();
     void refusedAndVanishedFoldersLeaveTheList();
     void folderGoneBeforeItsListingIsReported();
     void scanYieldsAndStopsWhenTheWindowCloses();
@@ -99,8 +121,6 @@ private Q_SLOTS:
     void wildcard();
     void unsafeNames_data();
     void unsafeNames();
-    void collapse_data();
-    void collapse();
     void namesShownFromBytes_data();
     void namesShownFromBytes();
 
@@ -143,6 +163,8 @@ void FolderScanTest::init()
     m_fileSystem.refused.clear();
     m_fileSystem.gone.clear();
     m_fileSystem.attributeReads.clear();
+    m_fileSystem.roots.clear();
+    m_fileSystem.attributesOf.clear();
     m_events.yields = 0;
     m_events.ending = false;
     m_events.onYield = nullptr;
@@ -169,6 +191,28 @@ void FolderScanTest::scanGoesLevelByLevel()
     m_fileSystem.attributeReads.clear();
     QCOMPARE(scan.Folders({R()}, true).paths, folders);
     QCOMPARE(m_fileSystem.attributeReads.size(), reads.size() + 3);
+}
+
+// A hidden system folder is left out with everything below it, but a root is looked into
+// whatever it carries.
+void FolderScanTest::aRootIsScannedWhateverItsAttributes()
+{
+    constexpr quint32 HiddenSystemFolder =
+        FileAttribute::Directory | FileAttribute::Hidden | FileAttribute::System;
+    m_fileSystem.roots = {R(QStringLiteral("B/"))};
+    m_fileSystem.attributesOf = {
+        {R(QStringLiteral("B/")), HiddenSystemFolder},
+        {R(QStringLiteral("B/B1/")), HiddenSystemFolder},
+        {R(QStringLiteral("B/B2/")), HiddenSystemFolder | FileAttribute::ReparsePoint}};
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    QCOMPARE(scan.Folders({R(QStringLiteral("B/"))}, true).paths,
+             QStringList({R(QStringLiteral("B/")), R(QStringLiteral("B/Empty/"))}));
+    QCOMPARE(scan.FilesToAdd({R(QStringLiteral("B/"))}, QStringLiteral("*.*")).paths,
+             QStringList());
+    // Not a root: kept as given, but not looked into.
+    m_fileSystem.roots.clear();
+    QCOMPARE(scan.Folders({R(QStringLiteral("B/"))}, true).paths,
+             QStringList{R(QStringLiteral("B/"))});
 }
 
 void FolderScanTest::scanWithoutRecursionTakesOneLevel()
@@ -438,28 +482,6 @@ void FolderScanTest::unsafeNames()
     QFETCH(QString, name);
     QFETCH(bool, unsafe);
     QCOMPARE(FolderScan::HasUnsafeCharacters(name), unsafe);
-}
-
-void FolderScanTest::collapse_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("collapsed");
-    QTest::newRow("join") << QStringLiteral("/home/u//a.ods") << QStringLiteral("/home/u/a.ods");
-    QTest::newRow("root join") << QStringLiteral("///a.ods") << QStringLiteral("/a.ods");
-    QTest::newRow("three in the middle become two")
-        << QStringLiteral("/a///b") << QStringLiteral("/a//b");
-    QTest::newRow("relative") << QStringLiteral("a//b") << QStringLiteral("a/b");
-    QTest::newRow("only separators") << QStringLiteral("////") << QStringLiteral("/");
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("backslash is a letter")
-        << QStringLiteral("/d/a\\\\b") << QStringLiteral("/d/a\\\\b");
-}
-
-void FolderScanTest::collapse()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, collapsed);
-    QCOMPARE(CollapseDoubledSeparators(path), collapsed);
 }
 
 void FolderScanTest::namesShownFromBytes_data()

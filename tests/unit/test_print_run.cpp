@@ -1,6 +1,7 @@
 #include "fakes/FakeComboBox.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "fakes/FakeFileSystem.h"
 #include "fakes/FakeJournal.h"
 #include "fakes/FakeListView.h"
 #include "fakes/FakePrinters.h"
@@ -13,7 +14,6 @@
 #include "printing/PrintRun.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
-#include "shell/PathText.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -65,8 +65,6 @@ private Q_SLOTS:
     void switchIsJournalledBeforeItIsMade();
     void killedRunsAreRepairedAtStart_data();
     void killedRunsAreRepairedAtStart();
-    void fileNameOfPath_data();
-    void fileNameOfPath();
 
 private:
     void Fill(int count);
@@ -80,6 +78,7 @@ private:
     std::optional<FakeWindowCursor> m_cursor;
     std::optional<FakePrinters> m_printers;
     std::optional<FakeJournal> m_journal;
+    FakeFileSystem m_fileSystem;
     FakeRunRecords m_records;
     RecordingAutomation m_automation;
     // What the office's print of a document makes on the print system; by default a completed
@@ -135,9 +134,9 @@ void PrintRunTest::init()
     m_dialogs.onMessage = nullptr;
     m_events.emplace();
     m_sleeper.emplace();
-    m_run = std::make_unique<PrintRun>(
-        PrintRunServices{*m_list, *m_bar, *m_combo, *m_cursor, *m_printers, *m_journal, m_records,
-                         m_automation, m_report, m_dialogs, m_title, *m_events, *m_sleeper});
+    m_run = std::make_unique<PrintRun>(PrintRunServices{
+        *m_list, *m_bar, *m_combo, *m_cursor, *m_printers, m_fileSystem, *m_journal, m_records,
+        m_automation, m_report, m_dialogs, m_title, *m_events, *m_sleeper});
 }
 
 void PrintRunTest::Fill(int count)
@@ -904,25 +903,6 @@ void PrintRunTest::killedRunsAreRepairedAtStart()
     QCOMPARE(m_printers->defaultPrinter, after);
     QCOMPARE(m_journal->ended.isEmpty(), forgotten);
     QVERIFY(m_dialogs.messages.isEmpty());
-}
-
-void PrintRunTest::fileNameOfPath_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("ordinary") << QStringLiteral("/data/Sales 2020.ods")
-                              << QStringLiteral("Sales 2020.ods");
-    QTest::newRow("no separator") << QStringLiteral("Sales.ods") << QStringLiteral("Sales.ods");
-    QTest::newRow("trailing separator") << QStringLiteral("/data/") << QString();
-    QTest::newRow("percent in name")
-        << QStringLiteral("/d/100%p done.ods") << QStringLiteral("100%p done.ods");
-}
-
-void PrintRunTest::fileNameOfPath()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, name);
-    QCOMPARE(FileNameOf(path), name);
 }
 
 QTEST_GUILESS_MAIN(PrintRunTest)

@@ -24,7 +24,7 @@ public:
             return MessageAnswer::No;
         return m_real.ShowMessage(text, title, buttons, icon);
     }
-    QStringList OpenFiles(const QString& title, const QString& filter) noexcept override
+    QString OpenFiles(const QString& title, const QString& filter) override
     {
         return m_real.OpenFiles(title, filter);
     }

@@ -2,10 +2,12 @@
 
 #include "shell/Settings.h"
 
+#include <QDir>
+
 namespace dravenholt {
 
 RealServices::RealServices(const QString& programFolder)
-    : m_programFolder(programFolder)
+    : m_programFolder(QDir::toNativeSeparators(programFolder)) // shown in the list
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
     , m_dialogs(&m_events)
     , m_slot(StateFileJournal::StateFolder())

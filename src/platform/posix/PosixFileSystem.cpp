@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include <climits>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,6 +43,32 @@ struct DirCloser {
 };
 
 } // namespace
+
+PathForm PosixFileSystem::Form() const noexcept
+{
+    return {QLatin1Char('/'), false};
+}
+
+bool PosixFileSystem::IsRoot(const QString& path) const noexcept
+{
+    return !path.isEmpty() &&
+           std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c == QLatin1Char('/'); });
+}
+
+bool PosixFileSystem::FitsPathLimit(const QString& folder) const noexcept
+{
+    return QFile::encodeName(folder).size() < PATH_MAX;
+}
+
+bool PosixFileSystem::FitsNameLimit(const QString& name) const noexcept
+{
+    return QFile::encodeName(name).size() <= NAME_MAX;
+}
+
+QString PosixFileSystem::PathOfUrl(const QUrl& url) const
+{
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
 
 std::optional<QDateTime> PosixFileSystem::LastModified(const QString& path) const noexcept
 {

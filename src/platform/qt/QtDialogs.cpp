@@ -2,6 +2,7 @@
 
 #include "FileChooser.h"
 #include "platform/EventPump.h"
+#include "platform/Failure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSet>
+
+#include <algorithm>
 
 namespace dravenholt {
 
@@ -193,7 +196,32 @@ QStringList QtDialogs::InNamedOrder(const QStringList& chosen, const QString& na
     return sorted;
 }
 
-QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter) noexcept
+QString QtDialogs::ChooserAnswer(const QStringList& files)
+{
+    if (files.size() <= 1)
+        return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.first());
+    // The folder they all lie in: the files' own, or one above it for files typed as full
+    // paths from several folders.
+    QString folder = QFileInfo(files.first()).absolutePath();
+    const auto below = [&](const QString& file) {
+        return file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                 : folder + QLatin1Char('/'));
+    };
+    while (!std::all_of(files.cbegin(), files.cend(), below)) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            break; // files on several drives share no folder: each keeps its own path
+        folder = above;
+    }
+    QString answer = QDir::toNativeSeparators(folder);
+    const QDir base(folder);
+    for (const QString& file : files)
+        answer += QChar(u'\0') +
+                  QDir::toNativeSeparators(below(file) ? base.relativeFilePath(file) : file);
+    return answer;
+}
+
+QString QtDialogs::OpenFiles(const QString& title, const QString& filter)
 {
     if (Ending())
         return {};
@@ -203,9 +231,13 @@ QStringList QtDialogs::OpenFiles(const QString& title, const QString& filter) no
     // Qt answers in the order of its selection, which for typed names need not be the order
     // typed; its name box holds them in the order the user gave them.
     const auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!nameBox)
-        return dialog->selectedFiles();
-    return InNamedOrder(dialog->selectedFiles(), nameBox->text(), dialog->directory().path());
+    const QString answer = ChooserAnswer(
+        nameBox ? InNamedOrder(dialog->selectedFiles(), nameBox->text(), dialog->directory().path())
+                : dialog->selectedFiles());
+    if (answer.size() > ChooserCapacity)
+        throw Failure(FailureCode::ChooserBufferTooSmall,
+                      QStringLiteral("The chosen files' names do not fit the chooser's answer"));
+    return answer;
 }
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title,
@@ -234,7 +266,7 @@ QString QtDialogs::ChooseFolder(const QString& title, const QString& startFolder
         dialog.setDirectory(startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QDir::cleanPath(dialog.selectedFiles().first());
+    return QDir::toNativeSeparators(QDir::cleanPath(dialog.selectedFiles().first()));
 }
 
 void QtDialogs::EndAll()

@@ -23,7 +23,7 @@ public:
     // The box as it will be shown; separate so its make-up can be checked without a user.
     static std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, const QString& title,
                                                         MessageButtons buttons, MessageIcon icon);
-    QStringList OpenFiles(const QString& title, const QString& filter) noexcept override;
+    QString OpenFiles(const QString& title, const QString& filter) override;
     QString InputBox(const QString& prompt, const QString& title,
                      const QString& answer) noexcept override;
     QString ChooseFolder(const QString& title, const QString& startFolder) noexcept override;
@@ -45,6 +45,10 @@ public:
     // end.
     static QStringList InNamedOrder(const QStringList& chosen, const QString& named,
                                     const QString& folder);
+    // The files chosen as the system's open-file dialog answers (see Dialogs::OpenFiles),
+    // written with the system's separator. Files typed from several folders are named below
+    // the folder they all share.
+    static QString ChooserAnswer(const QStringList& files);
 
 private:
     // True when the program is ending, after what came before the box has been served.

@@ -3,6 +3,7 @@
 #include "WindowsPath.h"
 #include "platform/Failure.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 namespace dravenholt {
 
 namespace {
+
+// The longest path of the long form, and the longest name NTFS takes, in UTF-16 units.
+constexpr qsizetype LongPathLimit = 32767;
+constexpr qsizetype NameLimit = 255;
 
 // 100 ns steps from 1601-01-01, where FILETIME counts from, to 1970-01-01.
 constexpr qint64 UnixEpochInFileTime = 116444736000000000LL;
@@ -90,6 +95,34 @@ QString FolderPattern(const QString& folder)
 }
 
 } // namespace
+
+PathForm WindowsFileSystem::Form() const noexcept
+{
+    return {QLatin1Char('\\'), true};
+}
+
+bool WindowsFileSystem::IsRoot(const QString& path) const noexcept
+{
+    return IsWindowsRoot(path);
+}
+
+bool WindowsFileSystem::FitsPathLimit(const QString& folder) const noexcept
+{
+    // The long form ("\\?\C:\..."), as the calls get it, holds at most 32767 units.
+    const auto native = WindowsPath(folder);
+    return native && native->size() < LongPathLimit;
+}
+
+bool WindowsFileSystem::FitsNameLimit(const QString& name) const noexcept
+{
+    return name.size() <= NameLimit;
+}
+
+QString WindowsFileSystem::PathOfUrl(const QUrl& url) const
+{
+    // "file:///C:/a.ods" is C:\a.ods, "file://server/share/a.ods" \\server\share\a.ods.
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : QString();
+}
 
 std::optional<QDateTime> WindowsFileSystem::LastModified(const QString& path) const noexcept
 {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <windows.h>
 
 namespace dravenholt {
@@ -24,6 +26,31 @@ std::optional<std::wstring> FullPath(const std::wstring& path)
 }
 
 } // namespace
+
+bool IsWindowsRoot(const QString& path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const auto separatorsOnly = [](QStringView text) {
+        return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(),
+                                              [](QChar c) { return c == QLatin1Char('\\'); });
+    };
+    if (native.size() >= 3 && native.at(0).isLetter() && native.at(0).unicode() < 128 &&
+        native.at(1) == QLatin1Char(':'))
+        return separatorsOnly(QStringView(native).mid(2));
+    if (separatorsOnly(native))
+        return true;
+    if (!native.startsWith(QStringLiteral("\\\\")) || native.size() < 3 ||
+        native.at(2) == QLatin1Char('\\'))
+        return false;
+    // \\server\share, then nothing but separators.
+    const QStringView rest = QStringView(native).mid(2);
+    const qsizetype afterServer = rest.indexOf(QLatin1Char('\\'));
+    if (afterServer <= 0 || afterServer + 1 >= rest.size() ||
+        rest.at(afterServer + 1) == QLatin1Char('\\'))
+        return false;
+    const qsizetype afterShare = rest.indexOf(QLatin1Char('\\'), afterServer + 1);
+    return afterShare < 0 || separatorsOnly(rest.mid(afterShare));
+}
 
 std::optional<std::wstring> WindowsPath(const QString& path)
 {

@@ -12,4 +12,9 @@ namespace dravenholt {
 // can have (empty, or holding a NUL character).
 std::optional<std::wstring> WindowsPath(const QString& path);
 
+// True for the root of a drive ("C:\", "C:/") or of a network share ("\\server\share",
+// "\\server\share\"), and for "\" (the root of the current drive). "C:" alone is the current
+// folder of drive C, no root.
+bool IsWindowsRoot(const QString& path);
+
 } // namespace dravenholt
