@@ -209,17 +209,21 @@ QString PrintRun::RecordLine(const RunState& run, const QString& path,
     const QString jobId = job ? QStringLiteral("job %1").arg(job->id) : QStringLiteral("-");
     QStringList columns{when.toString(Qt::ISODate), path, run.printer, outcome, jobId};
     for (QString& column : columns)
-        column = RecordText(column);
+        column = RecordText(column, m_services.fileSystem.Form());
     return columns.join(QLatin1Char('\t'));
 }
 
-QString PrintRun::RecordText(const QString& text)
+QString PrintRun::RecordText(const QString& text, PathForm form)
 {
-    // One line of five columns whatever a name holds: the backslash, the line breaks and the
-    // tab are written as \\, \n, \r and \t.
+    const bool backslashSeparates = form.separator == QLatin1Char('\\');
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
+        if (backslashSeparates) {
+            const bool breaking = c == u'\n' || c == u'\r' || c == u'\t';
+            escaped += breaking ? QChar(u' ') : c;
+            continue;
+        }
         switch (c.unicode()) {
         case u'\\':
             escaped += QStringLiteral("\\\\");

@@ -68,9 +68,11 @@ public:
     // The failure for a file whose step (doing: "loading", "printing") the office did not
     // finish in time.
     static Failure NotFinished(const QString& path, const QString& doing, const Failure& timeout);
-    // A column of the run's record: backslash, line feed, carriage return and tab escaped as
-    // \\, \n, \r and \t, so that an entry is one line of five columns whatever its names.
-    static QString RecordText(const QString& text);
+    // A column of the run's record, so that an entry is one line of five columns whatever its
+    // names: backslash, line feed, carriage return and tab escaped as \\, \n, \r and \t. Where
+    // the backslash separates paths (form), paths are written as they are, and the three
+    // characters no such path can hold each become a space.
+    static QString RecordText(const QString& text, PathForm form);
     // Why a file the office went away under was not printed.
     static QString OfficeEndedReason();
 

@@ -236,6 +236,10 @@ void OfficeCallsTest::documentUrl_data()
 #ifdef Q_OS_WIN
     QTest::newRow("backslashes and a drive")
         << QStringLiteral("C:\\d\\a b.ods") << QStringLiteral("file:///C:/d/a%20b.ods");
+    QTest::newRow("a drive root") << QStringLiteral("D:\\a.ods")
+                                  << QStringLiteral("file:///D:/a.ods");
+    QTest::newRow("a network folder") << QStringLiteral("\\\\server\\share\\May\\a b.ods")
+                                      << QStringLiteral("file://server/share/May/a%20b.ods");
 #else
     QTest::newRow("backslash is a letter here")
         << QStringLiteral("/d/a\\b.ods") << QStringLiteral("file:///d/a%5Cb.ods");

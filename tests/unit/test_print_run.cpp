@@ -59,6 +59,7 @@ private Q_SLOTS:
     void recordIsOneLinePerEntry();
     void stoppedRunRecordsEveryEntry();
     void recordThatCannotBeKeptIsSaidOnce();
+    void windowsPathsAreWrittenAsTheListShowsThem();
     void printerTheOfficeDoesNotKnowPrintsNothing();
     void defaultComesBackAsTheUserHadIt_data();
     void defaultComesBackAsTheUserHadIt();
@@ -105,6 +106,7 @@ void PrintRunTest::init()
     m_printers->installed = m_combo->items;
     m_printers->defaultPrinter = QStringLiteral("A");
     m_journal.emplace();
+    m_fileSystem.form = PathForm();
     m_records.kept.clear();
     m_records.refusal.reset();
     m_automation.calls.clear();
@@ -719,6 +721,27 @@ void PrintRunTest::stoppedRunRecordsEveryEntry()
                                     QStringLiteral("/data/file 2.ods ") + stopped,
                                     QStringLiteral("/data/file 3.ods ") + stopped,
                                     QStringLiteral("/data/file 4.ods ") + stopped}));
+}
+
+// Where the backslash separates paths, the caption names the file after the last one, and the
+// record writes each path as the list shows it.
+void PrintRunTest::windowsPathsAreWrittenAsTheListShowsThem()
+{
+    m_fileSystem.form = {QLatin1Char('\\'), true};
+    const QStringList paths{QStringLiteral("C:\\Users\\me\\Sales #1.ods"),
+                            QStringLiteral("\\\\server\\share\\May\\b.ods")};
+    m_list->entries = paths;
+    m_run->StartPrinting();
+    QVERIFY2(m_bar->captions.contains(QStringLiteral("Processing: Sales #1.ods")) &&
+                 m_bar->captions.contains(QStringLiteral("Processing: b.ods")),
+             qPrintable(m_bar->captions.join(u'|')));
+    QCOMPARE(m_records.kept.size(), 1);
+    QStringList written;
+    for (const QString& line : m_records.kept.first().mid(1))
+        written << line.section(QLatin1Char('\t'), 1, 1);
+    QCOMPARE(written, paths);
+    QCOMPARE(PrintRun::RecordText(QStringLiteral("a\tb\nc"), m_fileSystem.form),
+             QStringLiteral("a b c"));
 }
 
 // A record that cannot be kept (a full disk, a link in the folder's place) is said once, at the
