@@ -33,7 +33,9 @@ private Q_SLOTS:
 private:
     QString Samples(const QString& name = QString()) const
     {
-        return m_fixture->programFolder.filePath(QStringLiteral("Samples/") + name);
+        // As the list shows them: written with the system's separator.
+        return QDir::toNativeSeparators(
+            m_fixture->programFolder.filePath(QStringLiteral("Samples/") + name));
     }
     void MakeSamples(const QStringList& names);
     QString StoredList() const
@@ -154,7 +156,8 @@ void SamplesAndSkinTest::movedProgramFolder()
     QTest::mouseClick(moved.Control<QPushButton>("PushButton7"), Qt::LeftButton);
     QCOMPARE(moved.form->JobList().EntryCount(), 0);
     QCOMPARE(moved.desktop.openedFolders,
-             QStringList{moved.programFolder.filePath(QStringLiteral("Samples/"))});
+             QStringList{QDir::toNativeSeparators(
+                 moved.programFolder.filePath(QStringLiteral("Samples/")))});
 }
 
 void SamplesAndSkinTest::noSkinKeepsTheDesignedLook()

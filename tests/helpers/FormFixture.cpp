@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -17,7 +18,8 @@ MainWindow& FormFixture::Open()
         qFatal("no program folder");
     form = std::make_unique<MainWindow>(MainWindowServices{
         settings, dialogs, fileSystem, desktop, events, automation, printers, journal, records,
-        sleeper, pointerInUse ? *pointerInUse : pointer, programFolder.path()});
+        sleeper, pointerInUse ? *pointerInUse : pointer,
+        QDir::toNativeSeparators(programFolder.path())}); // as the program has it
     form->StartUp();
     if (form->EndRequested())
         return *form;

@@ -175,6 +175,17 @@ sequence=$(grep -oE 'loadComponentFromURL|setPrinter|executeDispatch|print Docum
 expected_sequence=$(for _ in 1 2 3 4; do printf '%s ' loadComponentFromURL setPrinter executeDispatch 'printed on "Gamma"' '.close('; done)
 [[ $sequence == "$expected_sequence" ]] || fail "the office calls ran: $sequence (expected $expected_sequence)"
 
+# The run's record lists the entries as the list holds them: Windows paths, as typed into the
+# chooser and as the folder command joins them.
+record=$(find "$DRAVENHOLT_WINE_PREFIX/drive_c/users" -path '*/AppData/Local/Dravenholt/runs/*' -type f 2>/dev/null | sort | tail -n1)
+[[ -n $record ]] || fail "the run left no record in %LOCALAPPDATA%\\Dravenholt\\runs"
+recorded=$(tr -d '\r' <"$record" | awk -F'\t' 'NR > 1 { print $2 }')
+expected_recorded=$(for file in "files/First.ods" "files/Second #2.ods" "tree/Top.ods" "tree/level 2/Deep.ods"; do
+    windows_path "$work/$file"
+done | tr -d '\r')
+[[ $recorded == "$expected_recorded" ]] ||
+    fail "the run's record lists: $recorded (expected the Windows paths $expected_recorded)"
+
 sleep 2
 default_after=$(registry "$device_key" Device)
 [[ $default_after == Beta,* ]] || fail "after the run the default printer is '$default_after', not Beta again"
