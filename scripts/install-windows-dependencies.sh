@@ -15,7 +15,8 @@ packages=(
     # the wine tests: a private cupsd for winspool, a real X server for the windows, and the
     # zip of the portable folder
     cups-daemon cups-client xvfb xauth xdotool zip unzip
-    # a picture of the screen when a test of the window fails
+    # a picture of the screen when a test of the window fails; netpbm also makes the program's
+    # Windows icon
     x11-apps netpbm
 )
 
