@@ -18,6 +18,8 @@ packages=(
     # a picture of the screen when a test of the window fails; netpbm also makes the program's
     # Windows icon
     x11-apps netpbm
+    # Arial's widths under wine (Liberation Sans stands in for it in the wine prefixes)
+    fonts-liberation
 )
 
 sudo=()
