@@ -10,7 +10,9 @@
 # ./build.sh windows  installs what is missing, cross-builds Qt for Windows once (kept in
 #                   ~/.cache/dravenholt), builds the Windows program and its tests with MinGW-w64,
 #                   runs the tests under wine, and writes the portable folder
-#                   build-windows/portable/dravenholt and its zip build-windows/dravenholt-*.zip
+#                   build-windows/portable/dravenholt-VERSION-windows-x86_64 and its zip
+#                   build-windows/dravenholt-VERSION-windows-x86_64.zip, which unpacks to a folder
+#                   of that name
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -107,9 +109,13 @@ windows_tests() {
     (cd build-windows && ctest --output-on-failure -j"$(nproc)")
 }
 
+# The portable folder under the name of the folder in the zip (CPack's package file name).
 windows_zip() {
-    rm -rf build-windows/portable build-windows/dravenholt-*.zip &&
-        cmake --install build-windows --prefix build-windows/portable/dravenholt &&
+    local folder
+    folder=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' build-windows/CPackConfig.cmake) &&
+        [[ -n $folder ]] &&
+        rm -rf build-windows/portable build-windows/dravenholt-*.zip &&
+        cmake --install build-windows --prefix "build-windows/portable/$folder" &&
         (cd build-windows && cpack >/dev/null) &&
         ls -l build-windows/dravenholt-*.zip
 }
