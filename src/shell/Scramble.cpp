@@ -1,5 +1,6 @@
 #include "Scramble.h"
 
+#include "platform/CodePage.h"
 #include "platform/EventPump.h"
 
 #include <QByteArray>
@@ -17,7 +18,8 @@ QByteArray KeyCodes(const QString& key)
 
 } // namespace
 
-QString ScrambleText(const QString& text, const QString& key, EventPump* events)
+QString ScrambleText(const QString& text, const QString& key, const CodePage& codePage,
+                     EventPump* events)
 {
     const QByteArray bytes = text.toUtf8();
     const QByteArray codes = KeyCodes(key);
@@ -27,20 +29,23 @@ QString ScrambleText(const QString& text, const QString& key, EventPump* events)
         int v = uchar(bytes.at(i)) + uchar(codes.at(i % codes.size()));
         if (v >= 256)
             v -= 255;
-        result.append(QChar(char16_t(v)));
+        result.append(codePage.CharacterOf(uchar(v)));
         if (events)
             events->ProcessPendingEvents();
     }
     return result;
 }
 
-QString UnscrambleText(const QString& text, const QString& key, EventPump* events)
+QString UnscrambleText(const QString& text, const QString& key, const CodePage& codePage,
+                       EventPump* events)
 {
     const QByteArray codes = KeyCodes(key);
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        int v = int(text.at(i).unicode() & 0xFF) - uchar(codes.at(i % codes.size()));
+        const QChar c = text.at(i);
+        int v = int(codePage.CodeOf(c).value_or(uchar(c.unicode() & 0xFF))) -
+                uchar(codes.at(i % codes.size()));
         if (v <= 0)
             v += 255;
         bytes.append(char(v));

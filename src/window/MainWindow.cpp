@@ -103,8 +103,8 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
     m_dropFiles = std::make_unique<DropFiles>(DropFilesServices{
         *m_list, *m_folderScan, m_services.fileSystem, m_services.dialogs, m_report, m_title});
     m_samples = std::make_unique<Samples>(
-        SampleServices{m_services.fileSystem, m_settings, m_services.dialogs, m_services.desktop,
-                       m_services.events, m_title, m_services.programFolder});
+        SampleServices{m_services.fileSystem, m_services.codePage, m_settings, m_services.dialogs,
+                       m_services.desktop, m_services.events, m_title, m_services.programFolder});
     m_skin = std::make_unique<QtSkinFramework>(this);
     connect(m_samplesButton, &QPushButton::clicked, this, &MainWindow::AddSamples);
 

@@ -19,6 +19,7 @@ class QTreeWidget;
 namespace dravenholt {
 
 class Automation;
+class CodePage;
 class Desktop;
 class DefaultPrinterJournal;
 class Dialogs;
@@ -49,6 +50,7 @@ struct MainWindowServices {
     SettingsStore& settings;
     Dialogs& dialogs;
     FileSystem& fileSystem;
+    const CodePage& codePage; // of the stored sample list
     Desktop& desktop;
     EventPump& events;
     Automation& automation;

@@ -30,15 +30,17 @@ void Samples::RecordSampleFiles(FolderScan& scan)
 {
     const QString list =
         scan.MatchingFiles(SampleFolder(), QStringLiteral("*.*")).paths.join(QLatin1Char('|'));
-    m_services.settings.WriteSetting(SettingKeys::Snapshot(),
-                                     ScrambleText(list, SampleKey(), &m_services.events));
+    m_services.settings.WriteSetting(
+        SettingKeys::Snapshot(),
+        ScrambleText(list, SampleKey(), m_services.codePage, &m_services.events));
 }
 
 void Samples::LoadSampleFiles(ListView& list)
 {
     // A missing setting names no file at all.
     const QString stored = m_services.settings.ReadSetting(SettingKeys::Snapshot(), QString());
-    const QString paths = UnscrambleText(stored, SampleKey(), &m_services.events);
+    const QString paths =
+        UnscrambleText(stored, SampleKey(), m_services.codePage, &m_services.events);
     const QStringList entries = paths.isEmpty() ? QStringList() : paths.split(QLatin1Char('|'));
     for (const QString& path : entries) {
         if (PathExists(m_services.fileSystem, path) && !ContainsEntry(list, path))

@@ -6,6 +6,7 @@ namespace dravenholt {
 
 class FolderScan;
 class ApplicationTitle;
+class CodePage;
 class Desktop;
 class Dialogs;
 class EventPump;
@@ -15,6 +16,7 @@ class Settings;
 
 struct SampleServices {
     const FileSystem& fileSystem;
+    const CodePage& codePage;
     Settings& settings;
     Dialogs& dialogs;
     Desktop& desktop;

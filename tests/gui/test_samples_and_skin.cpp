@@ -41,7 +41,7 @@ private:
     QString StoredList() const
     {
         return UnscrambleText(m_fixture->settings.values.value(QStringLiteral("Snapshot")),
-                              SampleKey());
+                              SampleKey(), m_fixture->codePage);
     }
 
     std::unique_ptr<FormFixture> m_fixture;

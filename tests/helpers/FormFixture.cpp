@@ -17,8 +17,8 @@ MainWindow& FormFixture::Open()
     if (!programFolder.isValid())
         qFatal("no program folder");
     form = std::make_unique<MainWindow>(MainWindowServices{
-        settings, dialogs, fileSystem, desktop, events, automation, printers, journal, records,
-        sleeper, pointerInUse ? *pointerInUse : pointer,
+        settings, dialogs, fileSystem, codePage, desktop, events, automation, printers, journal,
+        records, sleeper, pointerInUse ? *pointerInUse : pointer,
         QDir::toNativeSeparators(programFolder.path())}); // as the program has it
     form->StartUp();
     if (form->EndRequested())

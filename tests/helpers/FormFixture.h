@@ -11,6 +11,7 @@
 #include "fakes/FakeSleeper.h"
 #include "fakes/RecordingAutomation.h"
 #include "helpers/NativeFileSystem.h"
+#include "platform/Latin1CodePage.h"
 #include "window/MainWindow.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ struct FormFixture {
     FakeSettingsStore settings;
     FakeDialogs dialogs;
     NativeFileSystem fileSystem;
+    Latin1CodePage codePage;
     FakeDesktop desktop;
     FakeEventPump events;
     RecordingAutomation automation;

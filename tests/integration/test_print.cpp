@@ -12,6 +12,7 @@
 #include "helpers/Spreadsheets.h"
 #include "helpers/TestWorkbooks.h"
 #include "platform/Failure.h"
+#include "platform/Latin1CodePage.h"
 #include "platform/ListView.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/cups/CupsPrinters.h"
@@ -131,6 +132,7 @@ private:
     FakeSettingsStore m_settings;
     FakeDialogs m_dialogs;
     PosixFileSystem m_fileSystem;
+    Latin1CodePage m_codePage;
     FakeDesktop m_desktop;
     QtEventPump m_events;
     FakeSleeper m_sleeper;
@@ -206,8 +208,8 @@ void PrintTest::cleanup()
 void PrintTest::OpenWindow()
 {
     m_form = std::make_unique<MainWindow>(MainWindowServices{
-        m_settings, m_dialogs, m_fileSystem, m_desktop, m_events, *m_automation, m_printers,
-        *m_journal, m_records, m_sleeper, m_pointer, m_files.path()});
+        m_settings, m_dialogs, m_fileSystem, m_codePage, m_desktop, m_events, *m_automation,
+        m_printers, *m_journal, m_records, m_sleeper, m_pointer, m_files.path()});
     m_form->StartUp();
     QVERIFY(!m_form->EndRequested());
     m_form->show();
@@ -517,9 +519,9 @@ void PrintTest::closingTheWindowDuringAStuckLoadEndsAtOnce()
     auto automation = std::make_unique<ModuleAutomation>(
         qEnvironmentVariable("DRAVENHOLT_PROGRAM_DIR") + QStringLiteral("/dravenholt-uno.so"),
         options, [&] { return events.ProgramEnding(); });
-    MainWindow form(MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_desktop, events,
-                                       *automation, m_printers, *m_journal, m_records, m_sleeper,
-                                       m_pointer, m_files.path()});
+    MainWindow form(MainWindowServices{m_settings, m_dialogs, m_fileSystem, m_codePage, m_desktop,
+                                       events, *automation, m_printers, *m_journal, m_records,
+                                       m_sleeper, m_pointer, m_files.path()});
     form.StartUp();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

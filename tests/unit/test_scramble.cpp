@@ -1,3 +1,4 @@
+#include "platform/Latin1CodePage.h"
 #include "shell/Scramble.h"
 
 #include <QTest>
@@ -12,6 +13,9 @@ private Q_SLOTS:
     void storedForm();
     void roundTrip_data();
     void roundTrip();
+
+private:
+    Latin1CodePage m_codePage;
 };
 
 void ScrambleTest::storedForm_data()
@@ -34,9 +38,9 @@ void ScrambleTest::storedForm()
 {
     QFETCH(QString, text);
     QFETCH(QString, stored);
-    QCOMPARE(ScrambleText(text, SampleKey()), stored);
-    QCOMPARE(UnscrambleText(stored, SampleKey()), text);
-    for (QChar c : ScrambleText(text, SampleKey()))
+    QCOMPARE(ScrambleText(text, SampleKey(), m_codePage), stored);
+    QCOMPARE(UnscrambleText(stored, SampleKey(), m_codePage), text);
+    for (QChar c : ScrambleText(text, SampleKey(), m_codePage))
         QVERIFY(c.unicode() >= 1 && c.unicode() <= 255);
 }
 
@@ -57,9 +61,9 @@ void ScrambleTest::roundTrip_data()
 void ScrambleTest::roundTrip()
 {
     QFETCH(QString, text);
-    const QString stored = ScrambleText(text, SampleKey());
+    const QString stored = ScrambleText(text, SampleKey(), m_codePage);
     QVERIFY(stored != text);
-    QCOMPARE(UnscrambleText(stored, SampleKey()), text);
+    QCOMPARE(UnscrambleText(stored, SampleKey(), m_codePage), text);
 }
 
 QTEST_GUILESS_MAIN(ScrambleTest)

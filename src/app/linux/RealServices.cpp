@@ -36,12 +36,13 @@ UnoOptions RealServices::OfficeOptions()
 
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
-    return {m_settings,   dialogs ? *dialogs : m_dialogs,
-            m_fileSystem, m_desktop,
-            m_events,     m_automation,
-            m_printers,   m_journal,
-            m_records,    m_sleeper,
-            m_pointer,    m_programFolder};
+    return {m_settings,     dialogs ? *dialogs : m_dialogs,
+            m_fileSystem,   m_codePage,
+            m_desktop,      m_events,
+            m_automation,   m_printers,
+            m_journal,      m_records,
+            m_sleeper,      m_pointer,
+            m_programFolder};
 }
 
 } // namespace dravenholt

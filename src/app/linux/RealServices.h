@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Latin1CodePage.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/posix/PosixFileSystem.h"
 #include "platform/posix/QuitOnTermination.h"
@@ -38,6 +39,7 @@ private:
     QtSettingsStore m_settings;
     QtDialogs m_dialogs;
     PosixFileSystem m_fileSystem;
+    Latin1CodePage m_codePage;
     QtDesktop m_desktop;
     QtEventPump m_events;
     QtSleeper m_sleeper;

@@ -23,12 +23,13 @@ RealServices::RealServices(const QString& programFolder)
 
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
-    return {m_settings,   dialogs ? *dialogs : m_dialogs,
-            m_fileSystem, m_desktop,
-            m_events,     m_automation,
-            m_printers,   m_journal,
-            m_records,    m_sleeper,
-            m_pointer,    m_programFolder};
+    return {m_settings,     dialogs ? *dialogs : m_dialogs,
+            m_fileSystem,   m_codePage,
+            m_desktop,      m_events,
+            m_automation,   m_printers,
+            m_journal,      m_records,
+            m_sleeper,      m_pointer,
+            m_programFolder};
 }
 
 } // namespace dravenholt

@@ -10,6 +10,7 @@
 #include "platform/state/CopySlot.h"
 #include "platform/state/StateFileJournal.h"
 #include "platform/state/StateFolderRunRecords.h"
+#include "platform/win32/AnsiCodePage.h"
 #include "platform/win32/QuitOnTermination.h"
 #include "platform/win32/WindowsFileSystem.h"
 #include "platform/winspool/WinspoolPrinters.h"
@@ -36,6 +37,7 @@ private:
     QtSettingsStore m_settings;
     QtDialogs m_dialogs;
     WindowsFileSystem m_fileSystem;
+    AnsiCodePage m_codePage;
     QtDesktop m_desktop;
     QtEventPump m_events;
     QtSleeper m_sleeper;
