@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_DLL POST_CLOSE_EXE
+# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_DLL POST_CLOSE_EXE ADD_PRINTER_EXE
 # dravenholt.exe of the portable folder (installed from the build as the zip has it, and run by
 # plain wine with nothing but that folder: no DLL path of the build) under wine on a real X server, worked with the pointer and the keys (xdotool)
 # as a user does, in front of the private cupsd of with_private_cupsd.sh (queues Alpha, Beta and
@@ -14,6 +14,7 @@ wine_run=$1
 build=$2
 stand_in=$3
 post_close=$4
+add_printer=$5
 
 # A failure keeps a picture of the screen as it was, beside the test's output.
 shot=${DRAVENHOLT_FAILURE_SHOT:-$PWD/test_windows_program-failure.png}
@@ -42,13 +43,19 @@ export DRAVENHOLT_WINE_PREFIX=$work/wine-prefix
 lpadmin -d Beta
 wine() { "$wine_run" "$@"; }
 windows_path() { WINEPREFIX=$DRAVENHOLT_WINE_PREFIX winepath -w "$1" 2>/dev/null; }
-registry() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
+# A value's data; nothing when it is not there.
+registry() { { wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^  */, ""); print }'; }
 settings_key='HKCU\Software\VB and VBA Program Settings\Kestrivel\Dravenholt'
 device_key='HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows'
 
 wine cmd /c exit 0 # makes the prefix
 [[ $(registry "$device_key" Device) == Beta,* ]] ||
     fail "wine did not take the print server's default Beta: Device is '$(registry "$device_key" Device)'"
+# Beside the print server's queues, a printer named as Windows printers are, with a blank.
+wine "$add_printer" "Front Desk" Alpha >"$work/printers.out" 2>&1 ||
+    fail "the printer Front Desk could not be added: $(cat "$work/printers.out")"
+[[ $(tr -d '\r' <"$work/printers.out") == $'Alpha\nBeta\nFront Desk\nGamma' ]] ||
+    fail "the spooler lists: $(cat "$work/printers.out")"
 
 # The stand-in answers as the office: its class under the office's name.
 class_id='{C56D02D8-6805-4F04-B381-D3CC323A7B4F}'
@@ -113,12 +120,12 @@ eval "$(geometry "$main" | sed -n 's/^WIDTH=/width=/p; s/^HEIGHT=/height=/p')"
 # Without a window manager wine draws no frame: the window is the client area the program sets.
 ((width == 536 && height == 381)) || fail "the window is ${width} x ${height}, not 536 x 381"
 
-# The printers: the combo lists the print server's queues; Gamma, the last, is chosen and kept.
+# The printers: the combo lists the spooler's printers; Gamma, the last, is chosen and kept.
 click 268 279
 xdo key End Return
 sleep 1
 stored=$(registry "$settings_key" Combo1)
-[[ $stored == 2 ]] || fail "choosing Gamma, the third printer, stored Combo1 '$stored' in $settings_key"
+[[ $stored == 3 ]] || fail "choosing Gamma, the fourth printer, stored Combo1 '$stored' in $settings_key"
 
 # Two files typed into the file chooser, then the folder tree with the extension ods.
 click 136 197
@@ -202,7 +209,7 @@ kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its win
 # Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 30 s over
 # it) and a second file waits: the program ends as soon as the office's call is given up on
 # (an office in the program's own process cannot be interrupted: the stand-in's load runs to
-# its end), prints nothing more, shows no box, and the default printer is back.
+# its end), prints nothing more, shows no box, and the user's default printer is back.
 printf 'wait 30000\n' >"$work/files/Slow.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
 WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
@@ -210,6 +217,11 @@ WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtm
 program_pid=$!
 main=
 main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s on the second start"
+# This time the user's default is a printer named as Windows printers are, with a blank, and not
+# one of the print server's queues: the run puts exactly it back. Set once the program runs, for
+# wine makes the print server's default the user's when a process first loads its printers.
+wine reg add "$device_key" /v Device /d "Front Desk,wineps.drv,FILE:" /f >"$work/reg.out" 2>&1 ||
+    fail "the default could not be set to Front Desk: $(cat "$work/reg.out")"
 click 136 197
 chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser on the second start"
 point_at "$chooser"
@@ -244,5 +256,6 @@ loads=$(grep -c 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG")
 ((loads == 1)) || fail "after WM_CLOSE the run went on: $loads files loaded"
 grep -q 'executeDispatch' "$DRAVENHOLT_STANDIN_LOG" && fail "after WM_CLOSE the slow file was printed"
 default_after=$(registry "$device_key" Device)
-[[ $default_after == Beta,* ]] || fail "after WM_CLOSE the default printer is '$default_after', not Beta again"
+[[ $default_after == "Front Desk,wineps.drv,FILE:" ]] ||
+    fail "after WM_CLOSE the default printer is '$default_after', not Front Desk again"
 echo "PASS"
