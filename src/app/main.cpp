@@ -18,7 +18,7 @@ int main([[maybe_unused]] int argc, char* argv[])
     // A termination signal ends the program as closing the window does, even while a box is
     // open, during start-up too.
     QuitOnTerminationSignals([&] {
-        services.RealDialogs().EndAll();
+        services.EndDialogs();
         form.close();
     });
     form.StartUp();

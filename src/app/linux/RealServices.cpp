@@ -34,6 +34,11 @@ UnoOptions RealServices::OfficeOptions()
     return options;
 }
 
+void RealServices::EndDialogs()
+{
+    m_dialogs.EndAll();
+}
+
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
     return {m_settings,     dialogs ? *dialogs : m_dialogs,

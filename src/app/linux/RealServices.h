@@ -32,7 +32,8 @@ public:
     MainWindowServices ForWindow(Dialogs* dialogs = nullptr);
 
     CupsPrinters& Printers() { return m_printers; }
-    QtDialogs& RealDialogs() { return m_dialogs; }
+    // The program is ending: open boxes and choosers close as if cancelled.
+    void EndDialogs();
 
 private:
     QString m_programFolder;

@@ -10,6 +10,7 @@ RealServices::RealServices(const QString& programFolder)
     : m_programFolder(QDir::toNativeSeparators(programFolder)) // shown in the list
     , m_settings(Settings::ApplicationName(), Settings::SectionName())
     , m_dialogs(&m_events)
+    , m_choosers(m_dialogs, &m_events)
     , m_slot(StateFileJournal::StateFolder())
     , m_journal(m_slot)
     , m_records(m_slot.Folder() + QStringLiteral("/runs"))
@@ -21,9 +22,15 @@ RealServices::RealServices(const QString& programFolder)
 {
 }
 
+void RealServices::EndDialogs()
+{
+    m_choosers.EndAll();
+    m_dialogs.EndAll();
+}
+
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
-    return {m_settings,     dialogs ? *dialogs : m_dialogs,
+    return {m_settings,     dialogs ? *dialogs : m_choosers,
             m_fileSystem,   m_codePage,
             m_desktop,      m_events,
             m_automation,   m_printers,

@@ -11,6 +11,7 @@
 #include "platform/state/StateFileJournal.h"
 #include "platform/state/StateFolderRunRecords.h"
 #include "platform/win32/AnsiCodePage.h"
+#include "platform/win32/CommonDialogs.h"
 #include "platform/win32/QuitOnTermination.h"
 #include "platform/win32/WindowsFileSystem.h"
 #include "platform/winspool/WinspoolPrinters.h"
@@ -30,12 +31,15 @@ public:
     MainWindowServices ForWindow(Dialogs* dialogs = nullptr);
 
     WinspoolPrinters& Printers() { return m_printers; }
-    QtDialogs& RealDialogs() { return m_dialogs; }
+    // The program is ending: open boxes and choosers close as if cancelled.
+    void EndDialogs();
 
 private:
     QString m_programFolder;
     QtSettingsStore m_settings;
     QtDialogs m_dialogs;
+    // Windows' own choosers; boxes and the prompt are Qt's.
+    CommonDialogs m_choosers;
     WindowsFileSystem m_fileSystem;
     AnsiCodePage m_codePage;
     QtDesktop m_desktop;

@@ -127,22 +127,27 @@ sleep 1
 stored=$(registry "$settings_key" Combo1)
 [[ $stored == 3 ]] || fail "choosing Gamma, the fourth printer, stored Combo1 '$stored' in $settings_key"
 
-# Two files typed into the file chooser, then the folder tree with the extension ods.
+# Two files typed into the system's open-file dialog, then the folder tree with the extension ods.
 click 136 197
 chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser"
 point_at "$chooser"
-xdo type --delay 5 "\"$(windows_path "$work/files/First.ods")\" \"$(windows_path "$work/files/Second #2.ods")\""
+# As a user does: the folder first, then the two names, quoted, in the folder it opened.
+xdo type --delay 5 "$(windows_path "$work/files")"
+xdo key Return
+sleep 1
+xdo type --delay 5 '"First.ods" "Second #2.ods"'
 xdo key Return
 gone "$chooser"
 sleep 0.5
+# The shell's folder browser opens on the folder chosen last time, as the settings hold it.
+wine reg add "$settings_key" /v LastFolder /d "$(windows_path "$work/tree")" /f >/dev/null
 click 400 197
 prompt=$(window_named '^Dravenholt$' 20) || fail "no box asking for the extension"
 point_at "$prompt"
 xdo key Return
 gone "$prompt"
-folder_chooser=$(window_named '^Please select folder:' 20) || fail "no folder chooser"
+folder_chooser=$(window_named '^Browse for Folder' 20) || fail "no folder browser"
 point_at "$folder_chooser"
-xdo type --delay 5 "$(windows_path "$work/tree")"
 xdo key Return
 gone "$folder_chooser"
 sleep 1
@@ -225,7 +230,10 @@ wine reg add "$device_key" /v Device /d "Front Desk,wineps.drv,FILE:" /f >"$work
 click 136 197
 chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser on the second start"
 point_at "$chooser"
-xdo type --delay 5 "\"$(windows_path "$work/files/Slow.ods")\" \"$(windows_path "$work/files/First.ods")\""
+xdo type --delay 5 "$(windows_path "$work/files")"
+xdo key Return
+sleep 1
+xdo type --delay 5 '"Slow.ods" "First.ods"'
 xdo key Return
 gone "$chooser"
 sleep 0.5
