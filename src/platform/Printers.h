@@ -39,8 +39,10 @@ public:
     virtual void StoreUserDefault(const QString& name) = 0;
 
     // This user's jobs on the printer whose id is above the given one, any state, oldest first.
-    // Throws Failure with the print system's reason when it cannot say (no such printer, the
-    // print system not reachable).
+    // Throws Failure with the print system's reason when it cannot say: the code
+    // PrintServiceUnavailable (1282) when the print system is not reachable, or answers the
+    // question with no reason (whatever it holds may still print); another code when it knows
+    // better (no such printer).
     virtual QList<PrintJob> JobsAfter(const QString& printer, int jobId) const = 0;
     // Why the printer takes no jobs now, or empty when it takes them. Throws Failure when the
     // print system cannot be asked.
