@@ -40,9 +40,14 @@ DWORD STDMETHODCALLTYPE ComMessageFilter::HandleInComingCall(DWORD, HTASK, DWORD
     return SERVERCALL_ISHANDLED;
 }
 
-DWORD STDMETHODCALLTYPE ComMessageFilter::RetryRejectedCall(HTASK, DWORD, DWORD)
+DWORD STDMETHODCALLTYPE ComMessageFilter::RetryRejectedCall(HTASK, DWORD, DWORD rejection)
 {
-    // As without a filter: a rejected call fails.
+    // An office that is starting, or busy with another caller, answers "retry later": the call
+    // goes again shortly, until the program gives up on it (its deadline, or the window's
+    // close). An office that refuses the call outright fails it.
+    constexpr DWORD RetryAfterMs = 100;
+    if (rejection == SERVERCALL_RETRYLATER && !m_apartment.CallGivenUp())
+        return RetryAfterMs;
     return DWORD(-1);
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_DLL POST_CLOSE_EXE ADD_PRINTER_EXE
+# test_windows_program.sh WINE_RUN BUILD_DIR STAND_IN_EXE POST_CLOSE_EXE ADD_PRINTER_EXE
 # dravenholt.exe of the portable folder (installed from the build as the zip has it, and run by
 # plain wine with nothing but that folder: no DLL path of the build) under wine on a real X server, worked with the pointer and the keys (xdotool)
 # as a user does, in front of the private cupsd of with_private_cupsd.sh (queues Alpha, Beta and
@@ -61,8 +61,7 @@ wine "$add_printer" "Front Desk" Alpha >"$work/printers.out" 2>&1 ||
 class_id='{C56D02D8-6805-4F04-B381-D3CC323A7B4F}'
 for root in HKCU HKLM; do
     wine reg add "$root\\Software\\Classes\\com.sun.star.ServiceManager\\CLSID" /ve /d "$class_id" /f >/dev/null
-    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\InprocServer32" /ve /d "$(windows_path "$stand_in")" /f >/dev/null
-    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\InprocServer32" /v ThreadingModel /d Apartment /f >/dev/null
+    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\LocalServer32" /ve /d "$(windows_path "$stand_in")" /f >/dev/null
 done
 export DRAVENHOLT_STANDIN_LOG=$work/calls.log
 
@@ -212,9 +211,9 @@ done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
 
 # Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 30 s over
-# it) and a second file waits: the program ends as soon as the office's call is given up on
-# (an office in the program's own process cannot be interrupted: the stand-in's load runs to
-# its end), prints nothing more, shows no box, and the user's default printer is back.
+# it) and a second file waits: the program ends once the office's call is given up on (under
+# wine a call into the office's process is not cancelled: it ends with the stand-in's load),
+# prints nothing more, shows no box, and the user's default printer is back.
 printf 'wait 30000\n' >"$work/files/Slow.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
 WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
@@ -266,4 +265,57 @@ grep -q 'executeDispatch' "$DRAVENHOLT_STANDIN_LOG" && fail "after WM_CLOSE the 
 default_after=$(registry "$device_key" Device)
 [[ $default_after == "Front Desk,wineps.drv,FILE:" ]] ||
     fail "after WM_CLOSE the default printer is '$default_after', not Front Desk again"
+
+# A third copy, whose office ends in the middle of loading the first file (a crash): the file is
+# recorded as not printed because the office ended, and the next file starts a new office and
+# is printed.
+printf 'exit\n' >"$work/files/Crash.ods"
+: >"$DRAVENHOLT_STANDIN_LOG"
+WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+    wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
+program_pid=$!
+main=
+main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s on the third start"
+click 136 197
+chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser on the third start"
+point_at "$chooser"
+xdo type --delay 5 "$(windows_path "$work/files")"
+xdo key Return
+sleep 1
+xdo type --delay 5 '"Crash.ods" "First.ods"'
+xdo key Return
+gone "$chooser"
+sleep 0.5
+click 268 323
+boxes=0
+for ((tries = 0; tries < 1200 && boxes < 3; tries++)); do
+    box=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
+    if [[ -n $box ]]; then
+        sleep 0.3
+        point_at "$box"
+        xdo key Return
+        gone "$box"
+        boxes=$((boxes + 1))
+    fi
+    sleep 0.1
+done
+echo "--- the stand-in's calls in the third run"
+grep -E 'office process|exit|loadComponentFromURL|print Document' "$DRAVENHOLT_STANDIN_LOG" || true
+echo "---"
+((boxes == 3)) || fail "the run with a crashing office showed $boxes boxes, not 3 (the crash, the second file, the end)"
+sed -n '/exit in the middle of the load/,$p' "$DRAVENHOLT_STANDIN_LOG" | grep -q 'office process started' ||
+    fail "after the office's crash no new office was started for the next file"
+grep -q 'print Document#[0-9]* on "Gamma"' "$DRAVENHOLT_STANDIN_LOG" ||
+    fail "after the crash the second file was not printed"
+record=$(find "$DRAVENHOLT_WINE_PREFIX/drive_c/users" -path '*/AppData/Local/Dravenholt/runs/*' -type f 2>/dev/null | sort | tail -n1)
+crashed=$(tr -d '\r' <"$record" | awk -F'\t' 'NR == 2 { print $2 " | " $4 }')
+[[ $crashed == "$(windows_path "$work/files/Crash.ods" | tr -d '\r') | "*"office ended"* ]] ||
+    fail "the record says of the crashed file: $crashed"
+point_at "$main"
+xdo key alt+F4
+for ((tries = 0; tries < 200; tries++)); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the third copy did not end when its window closed"
 echo "PASS"

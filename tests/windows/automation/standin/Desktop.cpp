@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include "CallLog.h"
 #include "Document.h"
 #include "OfficeError.h"
 
@@ -57,7 +58,8 @@ std::wstring PathOfUrl(const std::wstring& url)
     return local ? path : L"\\\\" + path;
 }
 
-// How long the file asks its load to take, from its first bytes "wait N".
+// What the file asks of its load, from its first bytes: "wait N" to take N ms, "exit" to end
+// the office's process in the middle of it (a crash).
 DWORD LoadTime(const std::wstring& path)
 {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -69,6 +71,10 @@ DWORD LoadTime(const std::wstring& path)
     ReadFile(file, start, sizeof start - 1, &read, nullptr);
     CloseHandle(file);
     const std::string text(start, read);
+    if (text.rfind("exit", 0) == 0) {
+        LogLine(L"exit in the middle of the load");
+        ExitProcess(3);
+    }
     if (text.rfind("wait ", 0) != 0)
         return 0;
     return DWORD(std::strtoul(text.c_str() + 5, nullptr, 10));

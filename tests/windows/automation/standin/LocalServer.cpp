@@ -1,0 +1,127 @@
+// The stand-in as the office a Windows user has: a process of its own that COM starts on the
+// first create (LocalServer32), reached through COM's marshalling. Like a starting office it
+// answers "busy" to every call for its first DRAVENHOLT_STANDIN_BUSY_MS milliseconds (default
+// 2000), and it ends once nothing of it is held any more.
+#include "CallLog.h"
+#include "ClassFactory.h"
+#include "Module.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include <windows.h>
+
+namespace dravenholt::standin {
+
+namespace {
+
+std::atomic<long> objects{0};
+std::atomic<long> locks{0};
+DWORD mainThread = 0;
+ClassFactory factory;
+
+void EndWhenUnused()
+{
+    if (objects == 0 && locks == 0)
+        PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+}
+
+// Every call is refused as "busy, retry later" until the office has started. COM's interfaces
+// have no virtual destructor: COM releases, never deletes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class StartingOffice final : public IMessageFilter {
+public:
+    explicit StartingOffice(DWORD busyMs)
+        : m_readyAt(GetTickCount64() + busyMs)
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMessageFilter)) {
+            *object = static_cast<IMessageFilter*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override
+    {
+        if (GetTickCount64() >= m_readyAt)
+            return SERVERCALL_ISHANDLED;
+        LogLine(L"busy: retry later");
+        return SERVERCALL_RETRYLATER;
+    }
+    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return DWORD(-1); }
+    DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override
+    {
+        return PENDINGMSG_WAITDEFPROCESS;
+    }
+
+private:
+    ULONGLONG m_readyAt;
+};
+#pragma GCC diagnostic pop
+
+DWORD BusyMs()
+{
+    const char* text = std::getenv("DRAVENHOLT_STANDIN_BUSY_MS");
+    return text ? DWORD(std::strtoul(text, nullptr, 10)) : 2000;
+}
+
+} // namespace
+
+void ObjectMade()
+{
+    ++objects;
+}
+
+void ObjectGone()
+{
+    --objects;
+    EndWhenUnused();
+}
+
+void LockModule(bool lock)
+{
+    lock ? ++locks : --locks;
+    if (!lock)
+        EndWhenUnused();
+}
+
+} // namespace dravenholt::standin
+
+int main()
+{
+    using namespace dravenholt::standin;
+    mainThread = GetCurrentThreadId();
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
+    StartingOffice filter(BusyMs());
+    IMessageFilter* previous = nullptr;
+    CoRegisterMessageFilter(&filter, &previous);
+    LogLine(L"office process started");
+    DWORD registration = 0;
+    if (FAILED(CoRegisterClassObject(StandInClassId, &factory, CLSCTX_LOCAL_SERVER,
+                                     REGCLS_MULTIPLEUSE, &registration))) {
+        CoUninitialize();
+        return 1;
+    }
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    CoRevokeClassObject(registration);
+    CoRegisterMessageFilter(previous, nullptr);
+    LogLine(L"office process ended");
+    CoUninitialize();
+    return 0;
+}
