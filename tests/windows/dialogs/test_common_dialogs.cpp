@@ -75,6 +75,15 @@ void Press(HWND dialog, int button)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
+// What the test saw instead of the dialog.
+const char* NotShown(const char* title)
+{
+    static QByteArray text;
+    text = QByteArray("no dialog titled \"") + title +
+           "\" showed in 30 s (DISPLAY=" + qgetenv("DISPLAY") + ")";
+    return text.constData();
+}
+
 const QString Filter = QStringLiteral("Calc Spreadsheets (*.ods)|*.ods|All Files (*.*)|*.*");
 
 } // namespace
@@ -120,7 +129,7 @@ void CommonDialogsTest::oneFileIsItsPath()
         Press(dialog, IDOK);
     });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick one"), Filter);
-    QVERIFY2(user.Found(), "no dialog titled Pick one");
+    QVERIFY2(user.Found(), NotShown("Pick one"));
     QCOMPARE(answer, Native(QStringLiteral("a.ods")));
 }
 
@@ -134,7 +143,7 @@ void CommonDialogsTest::severalFilesAreTheFolderThenEachName()
         Press(dialog, IDOK);
     });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick two"), Filter);
-    QVERIFY2(user.Found(), "no dialog titled Pick two");
+    QVERIFY2(user.Found(), NotShown("Pick two"));
     QCOMPARE(answer.split(QChar(u'\0')),
              QStringList({Native(), QStringLiteral("c.ods"), QStringLiteral("b #2.ods")}));
 }
@@ -143,7 +152,7 @@ void CommonDialogsTest::cancelAnswersNothing()
 {
     const DialogUser user(L"Pick none", [](HWND dialog) { Press(dialog, IDCANCEL); });
     QCOMPARE(m_dialogs.OpenFiles(QStringLiteral("Pick none"), Filter), QString());
-    QVERIFY(user.Found());
+    QVERIFY2(user.Found(), NotShown("Pick none"));
 }
 
 void CommonDialogsTest::folderBrowserOpensOnTheStartFolder()
@@ -151,7 +160,7 @@ void CommonDialogsTest::folderBrowserOpensOnTheStartFolder()
     const QString start = Native(QStringLiteral("sub folder"));
     const DialogUser user(L"Browse for Folder", [](HWND dialog) { Press(dialog, IDOK); });
     QCOMPARE(m_dialogs.ChooseFolder(QStringLiteral("Please select folder:"), start), start);
-    QVERIFY2(user.Found(), "no folder browser");
+    QVERIFY2(user.Found(), NotShown("Browse for Folder"));
 }
 
 QTEST_GUILESS_MAIN(CommonDialogsTest)

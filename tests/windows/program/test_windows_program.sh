@@ -108,13 +108,62 @@ point_at() {
     xdo mousemove $((x + 60)) $((y + 60))
     sleep 0.3
 }
+# Starts a copy of the portable program and waits for its window (main).
+start_copy() {
+    WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+        wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
+    program_pid=$!
+    main=
+    main=$(window_named '^Dravenholt$' 90) ||
+        fail "no window titled Dravenholt in 90 s ($1): $(cat "$work/program.out")"
+}
+# "Add Calc File(s)" as a user works the system's open-file dialog: the folder typed first, then
+# the names, quoted, in the folder it opened.
+add_files() {
+    local folder=$1 names=$2 chooser
+    click 136 197
+    chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser"
+    point_at "$chooser"
+    xdo type --delay 5 "$(windows_path "$folder")"
+    xdo key Return
+    sleep 1
+    xdo type --delay 5 "$names"
+    xdo key Return
+    gone "$chooser"
+    sleep 0.5
+}
+# Answers the boxes of a run with Return until count have shown (or 2 minutes); boxes holds how
+# many did. on_first runs when the first shows.
+answer_boxes() {
+    local count=$1 on_first=${2:-true} box tries
+    boxes=0
+    for ((tries = 0; tries < 1200 && boxes < count; tries++)); do
+        box=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
+        if [[ -n $box ]]; then
+            sleep 0.3
+            ((boxes == 0)) && "$on_first"
+            point_at "$box"
+            xdo key Return
+            gone "$box"
+            boxes=$((boxes + 1))
+        fi
+        sleep 0.1
+    done
+}
+# Closes the window as a Windows user does, with Alt+F4, and waits for the program's end.
+close_with_keys() {
+    point_at "$main"
+    xdo key alt+F4
+    for ((tries = 0; tries < 200; tries++)); do
+        kill -0 "$program_pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    fail "the program did not end when its window closed ($1)"
+}
 
 cmake --install "$build" --prefix "$work/portable" >"$work/install.out" 2>&1 ||
     fail "the portable folder could not be made: $(cat "$work/install.out")"
-WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-    wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
-program_pid=$!
-main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s: $(cat "$work/program.out")"
+start_copy "first start"
 eval "$(geometry "$main" | sed -n 's/^WIDTH=/width=/p; s/^HEIGHT=/height=/p')"
 # Without a window manager wine draws no frame: the window is the client area the program sets.
 ((width == 536 && height == 381)) || fail "the window is ${width} x ${height}, not 536 x 381"
@@ -127,17 +176,7 @@ stored=$(registry "$settings_key" Combo1)
 [[ $stored == 3 ]] || fail "choosing Gamma, the fourth printer, stored Combo1 '$stored' in $settings_key"
 
 # Two files typed into the system's open-file dialog, then the folder tree with the extension ods.
-click 136 197
-chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser"
-point_at "$chooser"
-# As a user does: the folder first, then the two names, quoted, in the folder it opened.
-xdo type --delay 5 "$(windows_path "$work/files")"
-xdo key Return
-sleep 1
-xdo type --delay 5 '"First.ods" "Second #2.ods"'
-xdo key Return
-gone "$chooser"
-sleep 0.5
+add_files "$work/files" '"First.ods" "Second #2.ods"'
 # The shell's folder browser opens on the folder chosen last time, as the settings hold it.
 wine reg add "$settings_key" /v LastFolder /d "$(windows_path "$work/tree")" /f >/dev/null
 click 400 197
@@ -155,22 +194,9 @@ sleep 1
 # cannot list jobs, so each file is reported as one that may not have printed, in a box the run
 # waits on; while the first is open the run has made Gamma the default printer.
 click 268 323
-boxes=0
 default_during=
-for ((tries = 0; tries < 1200 && boxes < 5; tries++)); do
-    box=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
-    if [[ -n $box ]]; then
-        sleep 0.3
-        if ((boxes == 0)); then
-            default_during=$(registry "$device_key" Device)
-        fi
-        point_at "$box"
-        xdo key Return
-        gone "$box"
-        boxes=$((boxes + 1))
-    fi
-    sleep 0.1
-done
+read_default_during() { default_during=$(registry "$device_key" Device); }
+answer_boxes 5 read_default_during
 echo "--- the stand-in's calls"
 cat "$DRAVENHOLT_STANDIN_LOG" || true
 echo "---"
@@ -202,13 +228,7 @@ default_after=$(registry "$device_key" Device)
 [[ $default_after == Beta,* ]] || fail "after the run the default printer is '$default_after', not Beta again"
 
 # Closed as a Windows user closes it: Alt+F4 on the window.
-point_at "$main"
-xdo key alt+F4
-for ((tries = 0; tries < 200; tries++)); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window closed"
+close_with_keys "first copy"
 
 # Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 30 s over
 # it) and a second file waits: the program ends once the office's call is given up on (under
@@ -216,26 +236,13 @@ kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its win
 # prints nothing more, shows no box, and the user's default printer is back.
 printf 'wait 30000\n' >"$work/files/Slow.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
-WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-    wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
-program_pid=$!
-main=
-main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s on the second start"
+start_copy "second start"
 # This time the user's default is a printer named as Windows printers are, with a blank, and not
 # one of the print server's queues: the run puts exactly it back. Set once the program runs, for
 # wine makes the print server's default the user's when a process first loads its printers.
 wine reg add "$device_key" /v Device /d "Front Desk,wineps.drv,FILE:" /f >"$work/reg.out" 2>&1 ||
     fail "the default could not be set to Front Desk: $(cat "$work/reg.out")"
-click 136 197
-chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser on the second start"
-point_at "$chooser"
-xdo type --delay 5 "$(windows_path "$work/files")"
-xdo key Return
-sleep 1
-xdo type --delay 5 '"Slow.ods" "First.ods"'
-xdo key Return
-gone "$chooser"
-sleep 0.5
+add_files "$work/files" '"Slow.ods" "First.ods"'
 click 268 323
 for ((tries = 0; tries < 100; tries++)); do
     grep -q 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG" 2>/dev/null && break
@@ -271,34 +278,10 @@ default_after=$(registry "$device_key" Device)
 # is printed.
 printf 'exit\n' >"$work/files/Crash.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
-WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-    wine "$work/portable/dravenholt.exe" >"$work/program.out" 2>&1 &
-program_pid=$!
-main=
-main=$(window_named '^Dravenholt$' 90) || fail "no window titled Dravenholt in 90 s on the third start"
-click 136 197
-chooser=$(window_named '^Add File\(s\)' 20) || fail "no file chooser on the third start"
-point_at "$chooser"
-xdo type --delay 5 "$(windows_path "$work/files")"
-xdo key Return
-sleep 1
-xdo type --delay 5 '"Crash.ods" "First.ods"'
-xdo key Return
-gone "$chooser"
-sleep 0.5
+start_copy "third start"
+add_files "$work/files" '"Crash.ods" "First.ods"'
 click 268 323
-boxes=0
-for ((tries = 0; tries < 1200 && boxes < 3; tries++)); do
-    box=$(xdo search --onlyvisible --name '.' 2>/dev/null | grep -vx "$main" | tail -n1 || true)
-    if [[ -n $box ]]; then
-        sleep 0.3
-        point_at "$box"
-        xdo key Return
-        gone "$box"
-        boxes=$((boxes + 1))
-    fi
-    sleep 0.1
-done
+answer_boxes 3
 echo "--- the stand-in's calls in the third run"
 grep -E 'office process|exit|loadComponentFromURL|print Document' "$DRAVENHOLT_STANDIN_LOG" || true
 echo "---"
@@ -311,11 +294,5 @@ record=$(find "$DRAVENHOLT_WINE_PREFIX/drive_c/users" -path '*/AppData/Local/Dra
 crashed=$(tr -d '\r' <"$record" | awk -F'\t' 'NR == 2 { print $2 " | " $4 }')
 [[ $crashed == "$(windows_path "$work/files/Crash.ods" | tr -d '\r') | "*"office ended"* ]] ||
     fail "the record says of the crashed file: $crashed"
-point_at "$main"
-xdo key alt+F4
-for ((tries = 0; tries < 200; tries++)); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the third copy did not end when its window closed"
+close_with_keys "third copy"
 echo "PASS"
