@@ -14,8 +14,6 @@ class ListView;
 // "Add Calc File(s)": the files chosen in the open-file chooser go to the end of the list.
 class AddFiles final {
 public:
-    static constexpr quint32 Flags =
-        0x00280201; // read-only box, multiple choice, explorer style, long names
     static QString Title()
     {
         return QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");

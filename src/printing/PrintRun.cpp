@@ -208,8 +208,9 @@ QString PrintRun::RecordLine(const RunState& run, const QString& path,
         run.trap.LastReported() ? run.trap.LastReportedAt() : QDateTime::currentDateTime();
     const QString jobId = job ? QStringLiteral("job %1").arg(job->id) : QStringLiteral("-");
     QStringList columns{when.toString(Qt::ISODate), path, run.printer, outcome, jobId};
+    const PathForm form = m_services.fileSystem.Form();
     for (QString& column : columns)
-        column = RecordText(column, m_services.fileSystem.Form());
+        column = RecordText(column, form);
     return columns.join(QLatin1Char('\t'));
 }
 

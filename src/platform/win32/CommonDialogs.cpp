@@ -118,7 +118,10 @@ QString CommonDialogs::OpenFiles(const QString& title, const QString& filter)
     dialog.lpstrFile = answer.data();
     dialog.nMaxFile = DWORD(answer.size());
     dialog.lpstrTitle = titleText.c_str();
-    dialog.Flags = OFN_READONLY | OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_LONGNAMES;
+    // The read-only box ticked, several files, Explorer style, long names: 0x00280201.
+    constexpr DWORD Flags = OFN_READONLY | OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_LONGNAMES;
+    static_assert(Flags == 0x00280201);
+    dialog.Flags = Flags;
     if (!::GetOpenFileNameW(&dialog)) {
         const DWORD error = ::CommDlgExtendedError();
         if (error == 0)
