@@ -78,14 +78,6 @@ private:
     PosixFileSystem m_real;
 };
 
-QStringList Names(const QStringList& paths)
-{
-    QStringList names;
-    for (const QString& path : paths)
-        names << FileNameOf(path, PosixFileSystem().Form());
-    return names;
-}
-
 void Touch(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -113,9 +105,6 @@ private Q_SLOTS:
     void matchingFiles();
     void filesToAddLeaveOutLocksAndHiddenFiles();
     void unnamableNamesAreReturned();
-    void listingOrderFoldsToUpperCase();
-    void listingOrderFoldsEachCharacterOnItsOwn_data();
-    void listingOrderFoldsEachCharacterOnItsOwn();
     void existenceTests();
     void wildcard_data();
     void wildcard();
@@ -328,8 +317,6 @@ void FolderScanTest::matchingFiles()
     QVERIFY(scan.MatchingFiles(R(QStringLiteral("B/Empty")), pattern).paths.isEmpty());
 }
 
-// Names compare as their upper-case forms, so "_", "[", "\\", "]", "^" and "`" sort after the
-// letters, and ties go by bytes.
 // What the job list takes of a folder: no "~" lock files, and no file that is exactly hidden
 // and archive; a read-only hidden file and a link to a file stay. Doubled separators go.
 void FolderScanTest::filesToAddLeaveOutLocksAndHiddenFiles()
@@ -373,68 +360,14 @@ void FolderScanTest::unnamableNamesAreReturned()
     QCOMPARE(files.unnamable, QStringList{t + QStringLiteral("bad\\xE4.ods")});
 }
 
-void FolderScanTest::listingOrderFoldsToUpperCase()
-{
-    const QStringList names{QStringLiteral("my`x.ods"),   QStringLiteral("my_file.ods"),
-                            QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
-                            QStringLiteral("my[x.ods"),   QStringLiteral("my\\x.ods"),
-                            QStringLiteral("myz.ods")};
-    QTemporaryDir folder;
-    for (const QString& name : names)
-        Touch(folder.filePath(name));
-    FolderScan scan(m_fileSystem, m_events, m_report);
-    QCOMPARE(Names(scan.MatchingFiles(folder.path(), QStringLiteral("*.*")).paths),
-             QStringList({QStringLiteral("myfile.ods"), QStringLiteral("MYZ.ods"),
-                          QStringLiteral("myz.ods"), QStringLiteral("my[x.ods"),
-                          QStringLiteral("my\\x.ods"), QStringLiteral("my_file.ods"),
-                          QStringLiteral("my`x.ods")}));
-}
-
-// Each character folds to one character (the simple mapping): "ß" stays itself and sorts after
-// every ASCII letter, where a full upper-casing ("SS") would put "straße" before "strast".
-void FolderScanTest::listingOrderFoldsEachCharacterOnItsOwn_data()
-{
-    QTest::addColumn<QStringList>("sorted");
-    QTest::newRow("sharp s after t")
-        << QStringList{QStringLiteral("strast.ods"), QStringLiteral("straße.ods")};
-    QTest::newRow("sharp s, upper and lower")
-        << QStringList{QStringLiteral("Mast.ods"), QStringLiteral("Maße.ods")};
-    QTest::newRow("fi ligature after every letter")
-        << QStringList{QStringLiteral("fjord.ods"), QStringLiteral("\u00e9t\u00e9.ods"),
-                       QStringLiteral("\ufb01le.ods")};
-    QTest::newRow("accented letters fold one to one")
-        << QStringList{QStringLiteral("\u00e9a.ods"), QStringLiteral("\u00c9b.ods"),
-                       QStringLiteral("\u00e9c.ods")};
-}
-
-void FolderScanTest::listingOrderFoldsEachCharacterOnItsOwn()
-{
-    QFETCH(QStringList, sorted);
-    QTemporaryDir folder;
-    for (auto name = sorted.crbegin(); name != sorted.crend(); ++name)
-        Touch(folder.filePath(*name));
-    FolderScan scan(m_fileSystem, m_events, m_report);
-    QCOMPARE(Names(scan.MatchingFiles(folder.path(), QStringLiteral("*.*")).paths), sorted);
-}
-
+// A folder is one by its attributes, a link to one too.
 void FolderScanTest::existenceTests()
 {
     FolderScan scan(m_fileSystem, m_events, m_report);
-    QVERIFY(m_fileSystem.IsOpenableFile(R(QStringLiteral(".ro.ods"))));
-    QVERIFY(m_fileSystem.IsOpenableFile(R(QStringLiteral(".hidden.ods"))));
-    QVERIFY(m_fileSystem.IsOpenableFile(R(QStringLiteral("link to a.ods"))));
-    QVERIFY(!m_fileSystem.IsOpenableFile(R(QStringLiteral("dangling.ods"))));
-    QVERIFY(!m_fileSystem.IsOpenableFile(R(QStringLiteral("A"))));
-    QVERIFY(!m_fileSystem.IsOpenableFile(QString()));
     QVERIFY(scan.IsFolder(R(QStringLiteral("A"))));
     QVERIFY(scan.IsFolder(R(QStringLiteral("loop"))));
     QVERIFY(!scan.IsFolder(R(QStringLiteral("a.ods"))));
     QVERIFY(!scan.IsFolder(R(QStringLiteral("missing"))));
-    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral(".hidden.ods"))), std::optional<quint32>(34));
-    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral(".ro.ods"))), std::optional<quint32>(35));
-    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral("a.ods"))), std::optional<quint32>(32));
-    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral(".hiddenDir"))), std::optional<quint32>(18));
-    QCOMPARE(m_fileSystem.Attributes(R(QStringLiteral("loop"))), std::optional<quint32>(16 | 1024));
 }
 
 void FolderScanTest::wildcard_data()

@@ -2,6 +2,7 @@
 
 #include "NativePath.h"
 #include "platform/Failure.h"
+#include "platform/ListingOrder.h"
 #include "platform/TextNames.h"
 
 #include <QFile>
@@ -21,15 +22,6 @@
 namespace dravenholt {
 
 namespace {
-
-// The simple case mapping, unit by unit: the folded name is as long as the name.
-QString SimpleUpperCase(const QString& name)
-{
-    QString folded(name.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < name.size(); ++i)
-        folded[i] = name.at(i).toUpper();
-    return folded;
-}
 
 bool IsHiddenName(const QString& path)
 {
@@ -162,12 +154,7 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         throw Failure(FailureCode::PathNotFound, QStringLiteral("Path not found"));
     }
-    struct Listed {
-        QString folded; // the sort key, made once
-        QByteArray bytes;
-        DirectoryEntry entry;
-    };
-    std::vector<Listed> found;
+    ListingOrder order;
     const int dirDescriptor = ::dirfd(dir.get());
     while (const dirent* item = ::readdir(dir.get())) {
         const char* raw = item->d_name;
@@ -181,7 +168,7 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
             (which == ListedEntries::Files && !entry.isFile))
             continue;
 
-        const QByteArray bytes(raw);
+        QByteArray bytes(raw);
         const bool ascii =
             std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
         entry.hidden = bytes.startsWith('.');
@@ -189,20 +176,14 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
         entry.name = ascii            ? QString::fromLatin1(bytes)
                      : entry.textName ? QFile::decodeName(bytes)
                                       : ShownName(bytes);
-        // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
-        // Each UTF-16 unit on its own, one to one: "ß" stays "ß", never "SS".
-        QString folded = ascii ? QString::fromLatin1(bytes.toUpper()) : SimpleUpperCase(entry.name);
-        found.push_back({std::move(folded), bytes, std::move(entry)});
+        if (ascii) {
+            QString folded = QString::fromLatin1(bytes.toUpper());
+            order.Add(std::move(entry), std::move(bytes), std::move(folded));
+        } else {
+            order.Add(std::move(entry), std::move(bytes));
+        }
     }
-    std::sort(found.begin(), found.end(), [](const Listed& a, const Listed& b) {
-        const int order = a.folded.compare(b.folded);
-        return order != 0 ? order < 0 : a.bytes < b.bytes;
-    });
-    QList<DirectoryEntry> entries;
-    entries.reserve(qsizetype(found.size()));
-    for (auto& listed : found)
-        entries.append(std::move(listed.entry));
-    return entries;
+    return order.Take();
 }
 
 } // namespace dravenholt

@@ -2,12 +2,10 @@
 
 #include "WindowsPath.h"
 #include "platform/Failure.h"
+#include "platform/ListingOrder.h"
 
 #include <QDir>
 #include <QScopeGuard>
-
-#include <algorithm>
-#include <vector>
 
 #include <windows.h>
 
@@ -41,15 +39,6 @@ std::optional<WIN32_FILE_ATTRIBUTE_DATA> AttributeData(const QString& path)
     if (!::GetFileAttributesExW(native->c_str(), GetFileExInfoStandard, &data))
         return std::nullopt;
     return data;
-}
-
-// The simple case mapping, unit by unit: the folded name is as long as the name.
-QString SimpleUpperCase(const QString& name)
-{
-    QString folded(name.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < name.size(); ++i)
-        folded[i] = name.at(i).toUpper();
-    return folded;
 }
 
 // A reparse point that stands for another name (a symbolic link, a junction), as opposed to one
@@ -184,11 +173,7 @@ QList<DirectoryEntry> WindowsFileSystem::ListFolder(const QString& folder,
     }
     const auto closeSearch = qScopeGuard([search] { ::FindClose(search); });
 
-    struct Listed {
-        QString folded; // the sort key, made once
-        DirectoryEntry entry;
-    };
-    std::vector<Listed> listed;
+    ListingOrder order;
     const QString base = FolderPattern(folder).chopped(1);
     do {
         const wchar_t* raw = found.cFileName;
@@ -211,21 +196,10 @@ QList<DirectoryEntry> WindowsFileSystem::ListFolder(const QString& folder,
         if ((which == ListedEntries::Folders && !entry.isFolder) ||
             (which == ListedEntries::Files && !entry.isFile))
             continue;
-        // Upper case, as the order the listing keeps to folds names: "myfile" before "my_file".
-        // Each UTF-16 unit on its own, one to one: "ß" stays "ß", never "SS".
-        QString folded = SimpleUpperCase(entry.name);
-        listed.push_back({std::move(folded), std::move(entry)});
+        QByteArray bytes = entry.name.toUtf8();
+        order.Add(std::move(entry), std::move(bytes));
     } while (::FindNextFileW(search, &found));
-
-    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-        const int order = a.folded.compare(b.folded);
-        return order != 0 ? order < 0 : a.entry.name < b.entry.name;
-    });
-    QList<DirectoryEntry> entries;
-    entries.reserve(qsizetype(listed.size()));
-    for (auto& one : listed)
-        entries.append(std::move(one.entry));
-    return entries;
+    return order.Take();
 }
 
 } // namespace dravenholt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace dravenholt::testing {
+
+// A folder tree made for the file system's contract, on one adapter: real files on the system
+// the test runs on, or entries in the fake. Names are given with "/" below the tree's folder.
+class FileTree {
+public:
+    FileTree() = default;
+    virtual ~FileTree() = default;
+    Q_DISABLE_COPY_MOVE(FileTree)
+
+    // Which adapter, for the test's output.
+    virtual QString Adapter() const = 0;
+    virtual FileSystem& Files() const = 0;
+    // The tree's folder, as the system writes paths.
+    virtual QString Top() const = 0;
+
+    // Attributes are FileAttribute's Hidden, System and ReadOnly. A hidden name starts with "."
+    // (on Linux that is what hides it); System only where the system has it.
+    virtual void MakeFolder(const QString& name, quint32 attributes = 0) = 0;
+    virtual void MakeFile(const QString& name, quint32 attributes = 0) = 0;
+    // A link to another name of the tree, which need not be there.
+    virtual void MakeLink(const QString& name, const QString& target) = 0;
+    virtual void SetModified(const QString& name, const QDateTime& moment) = 0;
+    // The folder's listing is refused until the returned guard is called, as another user's
+    // folder or one another program holds without sharing.
+    [[nodiscard]] virtual std::function<void()> Refuse(const QString& name) = 0;
+
+    // The path of a name in the tree, with the system's separator.
+    QString PathOf(const QString& name) const
+    {
+        QString path = Top() + QLatin1Char('/') + name;
+        return path.replace(QLatin1Char('/'), Files().Form().separator);
+    }
+};
+
+// The tree on the system's own file system, in a temporary folder.
+std::unique_ptr<FileTree> MakeNativeTree();
+// The tree in the fake, in the system's path form.
+std::unique_ptr<FileTree> MakeFakeTree();
+
+} // namespace dravenholt::testing
