@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,25 @@ public:
     // The folder's listing is refused until the returned guard is called, as another user's
     // folder or one another program holds without sharing.
     [[nodiscard]] virtual std::function<void()> Refuse(const QString& name) = 0;
+
+    // Makes the name and the folders above it that are missing: a folder when it ends with "/",
+    // else a file. A part whose name starts with "." is hidden, as on Linux.
+    void MakePath(const QString& name)
+    {
+        const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString made;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            made += (made.isEmpty() ? QString() : QStringLiteral("/")) + parts.at(i);
+            const quint32 hidden =
+                parts.at(i).startsWith(QLatin1Char('.')) ? FileAttribute::Hidden : 0;
+            if (i + 1 < parts.size() || name.endsWith(QLatin1Char('/'))) {
+                if (!Files().Attributes(PathOf(made)))
+                    MakeFolder(made, hidden);
+            } else {
+                MakeFile(made, hidden);
+            }
+        }
+    }
 
     // The path of a name in the tree, with the system's separator.
     QString PathOf(const QString& name) const

@@ -1,9 +1,10 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
 #include "fakes/FakeListView.h"
+#include "helpers/FileTree.h"
+#include "helpers/NativeFileSystem.h"
 #include "joblist/DropFiles.h"
 #include "joblist/FolderScan.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 
@@ -14,10 +15,13 @@
 #include <QTest>
 #include <QUrl>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace dravenholt;
+using namespace dravenholt::testing;
 
 // The drop rule without a window: what a drag's addresses become, and what the list gains.
 class DropFilesTest final : public QObject {
@@ -31,16 +35,20 @@ private Q_SLOTS:
     void read();
     void adding_data();
     void adding();
+#ifndef Q_OS_WIN
+    // Names are bytes only here.
     void unnamableNamesComeInOneBoxAfterTheAdding();
+#endif
 
 private:
+    // A name of the tree, with the system's separators.
     QString T(const QString& relative = QString()) const
     {
-        return m_tree.path() + QStringLiteral("/T/") + relative;
+        return m_tree->PathOf(QStringLiteral("T/") + relative);
     }
 
-    QTemporaryDir m_tree;
-    PosixFileSystem m_fileSystem;
+    std::unique_ptr<FileTree> m_tree = MakeNativeTree();
+    NativeFileSystem m_fileSystem;
     FakeDialogs m_dialogs;
     FakeEventPump m_events;
     ApplicationTitle m_title;
@@ -51,13 +59,8 @@ void DropFilesTest::initTestCase()
 {
     for (const char* name : {"x.ods", ".h.ods", "~t.ods", "notes.txt", "sub/s.ods",
                              "sub/deeper/d.ods", "sub/~lock.ods", "sub/.hid.ods", "sub2/t.ods",
-                             ".stash/in.ods", "shown/.inner/deep.ods"}) {
-        const QString path = T(QString::fromUtf8(name));
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    QVERIFY(QDir().mkpath(T(QStringLiteral("empty"))));
+                             ".stash/in.ods", "shown/.inner/deep.ods", "empty/"})
+        m_tree->MakePath(QStringLiteral("T/") + QString::fromUtf8(name));
 }
 
 void DropFilesTest::init()
@@ -71,6 +74,24 @@ void DropFilesTest::read_data()
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QStringList>("unnamable");
     const auto file = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
+#ifdef Q_OS_WIN
+    QTest::newRow("files, in order")
+        << QList<QUrl>{file("C:/d/b.ods"), file("C:/d/a.ods")}
+        << QStringList{QStringLiteral("C:\\d\\b.ods"), QStringLiteral("C:\\d\\a.ods")}
+        << QStringList();
+    QTest::newRow("a folder loses its trailing separator, a drive root keeps it")
+        << QList<QUrl>{file("C:/d/Reports/"), QUrl(QStringLiteral("file:///C:/"))}
+        << QStringList{QStringLiteral("C:\\d\\Reports"), QStringLiteral("C:\\")} << QStringList();
+    QTest::newRow("a network folder keeps its two separators")
+        << QList<QUrl>{QUrl(QStringLiteral("file://server/share/May/a.ods")),
+                       QUrl(QStringLiteral("file://server/share/"))}
+        << QStringList{QStringLiteral("\\\\server\\share\\May\\a.ods"),
+                       QStringLiteral("\\\\server\\share\\")}
+        << QStringList();
+    QTest::newRow("escaped and non-ASCII names")
+        << QList<QUrl>{QUrl(QStringLiteral("file:///C:/d/Sales%202020%20%C3%BC%20%231.ods"))}
+        << QStringList{QStringLiteral("C:\\d\\Sales 2020 ü #1.ods")} << QStringList();
+#else
     QTest::newRow("files, in order")
         << QList<QUrl>{file("/d/b.ods"), file("/d/a.ods")}
         << QStringList{QStringLiteral("/d/b.ods"), QStringLiteral("/d/a.ods")} << QStringList();
@@ -84,6 +105,7 @@ void DropFilesTest::read_data()
         << QList<QUrl>{QUrl(QStringLiteral("file:///d/Bericht_%E4.ods")), file("/d/a.ods")}
         << QStringList{QStringLiteral("/d/a.ods")}
         << QStringList{QStringLiteral("/d/Bericht_\\xE4.ods")};
+#endif
     QTest::newRow("one address that is not a local file refuses the drag")
         << QList<QUrl>{file("/d/a.ods"), QUrl(QStringLiteral("https://example.org/b.ods"))}
         << QStringList() << QStringList();
@@ -149,10 +171,13 @@ void DropFilesTest::adding()
     QCOMPARE(m_dialogs.Lines(), QStringList());
 
     // The root goes in as a row of its own, as it was dropped.
-    drop.AddDropped({{QStringLiteral("/")}, {}});
-    QCOMPARE(list.entries.last(), QStringLiteral("/"));
+    const QString root =
+        m_fileSystem.Form().networkPaths ? QStringLiteral("C:\\") : QStringLiteral("/");
+    drop.AddDropped({{root}, {}});
+    QCOMPARE(list.entries.last(), root);
 }
 
+#ifndef Q_OS_WIN
 // Names that are not valid text, of the drag and of a dropped tree, are named in one box once
 // everything else is added.
 void DropFilesTest::unnamableNamesComeInOneBoxAfterTheAdding()
@@ -181,6 +206,7 @@ void DropFilesTest::unnamableNamesComeInOneBoxAfterTheAdding()
              QStringList({QStringLiteral("/d/Bericht_\\xE4.ods"),
                           tree.path() + QStringLiteral("/in/bad_\\xE4.ods")}));
 }
+#endif
 
 QTEST_GUILESS_MAIN(DropFilesTest)
 #include "test_drop_files.moc"

@@ -1,10 +1,11 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeEventPump.h"
+#include "helpers/FileTree.h"
+#include "helpers/NativeFileSystem.h"
 #include "joblist/FolderScan.h"
 #include "joblist/Wildcard.h"
 #include "platform/Failure.h"
 #include "platform/TextNames.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
 #include "shell/PathText.h"
@@ -16,11 +17,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace dravenholt;
+using namespace dravenholt::testing;
 
 namespace {
 
@@ -75,7 +80,7 @@ public:
     mutable QStringList attributeReads;
 
 private:
-    PosixFileSystem m_real;
+    NativeFileSystem m_real;
 };
 
 void Touch(const QString& path)
@@ -104,7 +109,10 @@ private Q_SLOTS:
     void matchingFiles_data();
     void matchingFiles();
     void filesToAddLeaveOutLocksAndHiddenFiles();
+#ifndef Q_OS_WIN
+    // Names are bytes only here.
     void unnamableNamesAreReturned();
+#endif
     void existenceTests();
     void wildcard_data();
     void wildcard();
@@ -114,12 +122,22 @@ private Q_SLOTS:
     void namesShownFromBytes();
 
 private:
+    // A name of the tree, with the system's separators.
     QString R(const QString& relative = QString()) const
     {
-        return m_dir.path() + QStringLiteral("/R/") + relative;
+        return m_tree->PathOf(QStringLiteral("R/") + relative);
+    }
+    // The names of the tree this system has, in order.
+    static QStringList Here(const QStringList& names)
+    {
+        QStringList here = names;
+#ifdef Q_OS_WIN
+        here.removeAll(QStringLiteral("what?.ods")); // "?" is no letter of a Windows name
+#endif
+        return here;
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<FileTree> m_tree = MakeNativeTree();
     RefusingFileSystem m_fileSystem;
     FakeDialogs m_dialogs;
     FakeEventPump m_events;
@@ -129,22 +147,22 @@ private:
 
 void FolderScanTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
     for (const char* name :
-         {"a.ods", "B.ODS", ".hidden.ods", "~lock.ods", "sp ace.ods", "what?.ods", "Grüße.ods",
-          "notes.txt", "noext", "A/one.ods", "A/A1/deep.ods", "B/B1/b1.ods", "B/B2/b2.ODS",
-          ".hiddenDir/h.ods", "Отчёт/z.ods", "ctrl\x01dir/y.ods",
+         {"a.ods", "B.ODS", ".hidden.ods", "~lock.ods", "sp ace.ods", "Grüße.ods", "notes.txt",
+          "noext", "A/one.ods", "A/A1/deep.ods", "B/B1/b1.ods", "B/B2/b2.ODS", "B/Empty/",
+          ".hiddenDir/h.ods", "Отчёт/z.ods",
           "del\x7f"
           "dir/w.ods"})
-        Touch(R(QString::fromUtf8(name)));
-    QVERIFY(QDir().mkpath(R(QStringLiteral("B/Empty"))));
-    Touch(R(QStringLiteral(".ro.ods")));
-    QVERIFY(QFile::setPermissions(R(QStringLiteral(".ro.ods")),
-                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    QVERIFY(QFile::link(R(), R(QStringLiteral("loop")))); // a link loop
-    QVERIFY(QFile::link(R(QStringLiteral("a.ods")),
-                        R(QStringLiteral("link to a.ods")))); // a link to a file
-    QVERIFY(QFile::link(R(QStringLiteral("nowhere")), R(QStringLiteral("dangling.ods"))));
+        m_tree->MakePath(QStringLiteral("R/") + QString::fromUtf8(name));
+#ifndef Q_OS_WIN
+    // Names Windows refuses.
+    for (const char* name : {"what?.ods", "ctrl\x01dir/y.ods"})
+        m_tree->MakePath(QStringLiteral("R/") + QString::fromUtf8(name));
+#endif
+    m_tree->MakeFile(QStringLiteral("R/.ro.ods"), FileAttribute::Hidden | FileAttribute::ReadOnly);
+    m_tree->MakeLink(QStringLiteral("R/loop"), QStringLiteral("R")); // a link loop
+    m_tree->MakeLink(QStringLiteral("R/link to a.ods"), QStringLiteral("R/a.ods"));
+    m_tree->MakeLink(QStringLiteral("R/dangling.ods"), QStringLiteral("R/nowhere"));
 }
 
 void FolderScanTest::init()
@@ -236,7 +254,8 @@ void FolderScanTest::folderGoneBeforeItsListingIsReported()
     QTemporaryDir tree;
     for (const char* name : {"T/A/A1/x.ods", "T/B/B1/y.ods", "T/C/z.ods"})
         Touch(tree.filePath(QString::fromLatin1(name)));
-    const QString t = tree.filePath(QStringLiteral("T/"));
+    const QString t = QDir::toNativeSeparators(tree.filePath(QStringLiteral("T/")));
+    const QChar separator = m_fileSystem.Form().separator;
     FolderScan scan(m_fileSystem, m_events, m_report);
     // The second level's first folder, A, is deleted while the window has its turn before A is
     // listed (yields: T, then its three subfolder entries, then A); C, a later folder, goes too.
@@ -247,7 +266,8 @@ void FolderScanTest::folderGoneBeforeItsListingIsReported()
         }
     };
     QCOMPARE(scan.Folders({t}, true).paths,
-             QStringList({t, t + QStringLiteral("B/"), t + QStringLiteral("B/B1/")}));
+             QStringList({t, t + QStringLiteral("B") + separator,
+                          t + QStringLiteral("B") + separator + QStringLiteral("B1") + separator}));
     QCOMPARE(m_dialogs.Lines(), QStringList{QStringLiteral("116")});
     QCOMPARE(m_dialogs.messages.first().text,
              ErrorReport::ErrorText(
@@ -261,7 +281,11 @@ void FolderScanTest::scanYieldsAndStopsWhenTheWindowCloses()
     scan.Folders({R()}, true);
     // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
     // and once per new folder taken, at each level of the recursion that takes it (8 + 4).
+#ifdef Q_OS_WIN
+    QCOMPARE(m_events.yields, 9 + 10 + 12); // no folder with a control character in its name
+#else
     QCOMPARE(m_events.yields, 9 + 11 + 12);
+#endif
 
     m_events.yields = 0;
     m_events.onYield = [&](int yield) {
@@ -309,7 +333,7 @@ void FolderScanTest::matchingFiles()
     QFETCH(QStringList, names);
     FolderScan scan(m_fileSystem, m_events, m_report);
     QStringList paths;
-    for (const QString& name : std::as_const(names))
+    for (const QString& name : Here(names))
         paths << R(name);
     QCOMPARE(scan.MatchingFiles(R(), pattern).paths, paths);
     // Without the trailing separator
@@ -325,17 +349,23 @@ void FolderScanTest::filesToAddLeaveOutLocksAndHiddenFiles()
     m_fileSystem.attributeReads.clear();
     const ScanResult found =
         scan.FilesToAdd({R(), R(QStringLiteral("A//"))}, QStringLiteral("*.ods"));
-    QCOMPARE(found.paths,
-             QStringList({R(QStringLiteral(".ro.ods")), R(QStringLiteral("a.ods")),
-                          R(QStringLiteral("B.ODS")), R(QStringLiteral("Grüße.ods")),
-                          R(QStringLiteral("link to a.ods")), R(QStringLiteral("sp ace.ods")),
-                          R(QStringLiteral("what?.ods")), R(QStringLiteral("A/one.ods"))}));
+    QCOMPARE(found.paths, [this] {
+        QStringList paths;
+        for (const QString& name :
+             Here({QStringLiteral(".ro.ods"), QStringLiteral("a.ods"), QStringLiteral("B.ODS"),
+                   QStringLiteral("Grüße.ods"), QStringLiteral("link to a.ods"),
+                   QStringLiteral("sp ace.ods"), QStringLiteral("what?.ods"),
+                   QStringLiteral("A/one.ods")}))
+            paths << R(name);
+        return paths;
+    }());
     QVERIFY(found.unnamable.isEmpty());
     // The listing said which entries are files: only the two hidden names are asked about.
     QCOMPARE(m_fileSystem.attributeReads,
              QStringList({R(QStringLiteral(".hidden.ods")), R(QStringLiteral(".ro.ods"))}));
 }
 
+#ifndef Q_OS_WIN
 // Names that are not valid text come back from the scan and the listing, never in the paths.
 void FolderScanTest::unnamableNamesAreReturned()
 {
@@ -359,6 +389,7 @@ void FolderScanTest::unnamableNamesAreReturned()
     QCOMPARE(files.paths, QStringList{t + QStringLiteral("ok/x.ods")});
     QCOMPARE(files.unnamable, QStringList{t + QStringLiteral("bad\\xE4.ods")});
 }
+#endif
 
 // A folder is one by its attributes, a link to one too.
 void FolderScanTest::existenceTests()
