@@ -27,7 +27,7 @@ public:
     int FollowJobs(const QString& printer) noexcept override;
     QList<PrintJob> FollowedJobs(int following) override;
     void StopFollowing(int following) noexcept override { followings.remove(following); }
-    QString Refusal(const QString& printer) const override { return refusing.value(printer); }
+    QString Refusal(const QString& printer) const override;
     bool Paused(const QString& printer, QString& message) const override;
 
     // A job as the office makes it for a printed document, on the printer it prints on.
@@ -51,6 +51,7 @@ public:
     QMap<int, std::pair<QString, int>> followings; // printer, last job id when it began
     int lastFollowing = 0;
     bool defaultUnreadable = false;
+    // The Windows spooler's rules (names, a stored default it does not have), or else CUPS's.
     bool namesWithBlanks = false;
 };
 

@@ -788,13 +788,11 @@ void PrintRunTest::printerThatCannotBeTheTargetPrintsNothing()
     }
     Fill(2);
     m_run->StartPrinting();
-    QStringList expected{QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")};
-    QStringList lines = ReportedLines();
-    // The default could not be read either: the printer error report said so first.
-    if (m_printers->unreachable && lines.first().startsWith(QStringLiteral("Error No: ")))
-        lines.removeFirst();
-    QCOMPARE(lines, expected);
-    const auto& first = m_dialogs.messages.at(m_printers->unreachable ? 1 : 0).text;
+    // The user's default is the user's own setting, read while the print system is away: no
+    // report of it comes first.
+    QCOMPARE(ReportedLines(),
+             QStringList({QStringLiteral("136"), QStringLiteral("136"), QStringLiteral("Done.")}));
+    const auto& first = m_dialogs.messages.first().text;
     QCOMPARE(first.section(QStringLiteral("\r\n"), 0, 0),
              QStringLiteral("The file was not printed: /data/file 1.ods (%1)").arg(reason));
     QVERIFY(Loads().isEmpty());
