@@ -1,21 +1,12 @@
-#include "platform/Failure.h"
 #include "platform/win32/SystemText.h"
 #include "platform/winspool/WinspoolPrinters.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QTest>
-#include <QThread>
 
 #include <windows.h>
 #include <winspool.h>
 // winspool.h names its function after the A or W variant; the port's method keeps its name.
 #undef SetDefaultPrinter
-
-#include <string>
-#include <vector>
 
 using namespace dravenholt;
 
@@ -24,8 +15,6 @@ namespace {
 // The queues with_private_cupsd.sh makes (see CMakeLists.txt), as wine lists them.
 const QStringList Queues = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
                             QStringLiteral("Gamma")};
-// Set to be used offline by the test: the printer that takes no jobs.
-const QString OfflineQueue = QStringLiteral("Beta");
 
 const wchar_t WindowsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 const wchar_t DevicesKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Devices";
@@ -55,72 +44,6 @@ QString StoredDevice()
     return UserValue(WindowsKey, QStringLiteral("Device"));
 }
 
-// Sets or clears "Use Printer Offline" through the spooler; empty when it did.
-QString SetUsedOffline(const QString& printer, bool offline)
-{
-    std::wstring name = printer.toStdWString();
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    HANDLE handle = nullptr;
-    if (!OpenPrinterW(name.data(), &handle, &access))
-        return QStringLiteral("OpenPrinterW: ") + SystemText(GetLastError());
-    DWORD needed = 0;
-    GetPrinterW(handle, 2, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed);
-    QString why;
-    if (!GetPrinterW(handle, 2, buffer.data(), needed, &needed)) {
-        why = QStringLiteral("GetPrinterW: ") + SystemText(GetLastError());
-    } else {
-        auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data());
-        info->Attributes = offline ? info->Attributes | PRINTER_ATTRIBUTE_WORK_OFFLINE
-                                   : info->Attributes & ~DWORD(PRINTER_ATTRIBUTE_WORK_OFFLINE);
-        if (!SetPrinterW(handle, 2, buffer.data(), 0))
-            why = QStringLiteral("SetPrinterW: ") + SystemText(GetLastError());
-    }
-    ClosePrinter(handle);
-    return why;
-}
-
-// Prints a line as a raw job through the spooler, as a program prints; empty when it did.
-QString PrintThroughSpooler(const QString& printer, const QString& document)
-{
-    std::wstring name = printer.toStdWString();
-    std::wstring title = document.toStdWString();
-    wchar_t raw[] = L"RAW";
-    HANDLE handle = nullptr;
-    if (!OpenPrinterW(name.data(), &handle, nullptr))
-        return QStringLiteral("OpenPrinterW: ") + SystemText(GetLastError());
-    DOC_INFO_1W info{title.data(), nullptr, raw};
-    QString why;
-    if (!StartDocPrinterW(handle, 1, reinterpret_cast<BYTE*>(&info))) {
-        why = QStringLiteral("StartDocPrinterW: ") + SystemText(GetLastError());
-    } else {
-        const QByteArray data = document.toUtf8() + '\n';
-        DWORD written = 0;
-        if (!WritePrinter(handle, const_cast<char*>(data.constData()), DWORD(data.size()),
-                          &written))
-            why = QStringLiteral("WritePrinter: ") + SystemText(GetLastError());
-        if (!EndDocPrinter(handle) && why.isEmpty())
-            why = QStringLiteral("EndDocPrinter: ") + SystemText(GetLastError());
-    }
-    ClosePrinter(handle);
-    return why;
-}
-
-// What the private cupsd's backend stored of each job of the queue ("title=..." among it).
-QStringList QueueMetadata(const QString& queue)
-{
-    // wine shows the Unix root as drive Z:.
-    const QDir folder(QStringLiteral("Z:") + qEnvironmentVariable("DRAVENHOLT_TEST_CUPS_DIR") +
-                      QStringLiteral("/queues/") + queue);
-    QStringList metadata;
-    for (const QString& name : folder.entryList({QStringLiteral("*.meta")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            metadata << QString::fromUtf8(file.readAll());
-    }
-    return metadata;
-}
-
 QString StateName(PrintJob::State state)
 {
     switch (state) {
@@ -146,30 +69,23 @@ QString StateName(PrintJob::State state)
 
 Q_DECLARE_METATYPE(PrintJob::State)
 
+// What only the spooler has: where the user's default is kept, and its printers' and jobs'
+// status bits as the program reads them. What the Printers port promises, the spooler's rows
+// included, is tested against this adapter by tests/contract/test_printers_contract.cpp.
 class WinspoolPrintersTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
 
-    void installedPrintersAreTheQueues();
-    void setDefaultIsReadBackAndStored_data();
-    void setDefaultIsReadBackAndStored();
-    void storedDefaultIsKeptAsGiven_data();
-    void storedDefaultIsKeptAsGiven();
-    void setDefaultOfAnUnknownNameFails_data();
-    void setDefaultOfAnUnknownNameFails();
-    void refusalOfTheQueues_data();
-    void refusalOfTheQueues();
+    void setDefaultIsStoredAsTheDevice_data();
+    void setDefaultIsStoredAsTheDevice();
+    void storedDefaultIsTheDeviceAsGiven_data();
+    void storedDefaultIsTheDeviceAsGiven();
     void refusalTexts_data();
     void refusalTexts();
-    void unknownPrinterFailsWithTheSystemsText();
-    void printerNamesAsTheSpoolerHasThem_data();
-    void printerNamesAsTheSpoolerHasThem();
     void jobStates_data();
     void jobStates();
-    void jobPrintedThroughTheSpoolerIsNeverTakenForNone();
 
 private:
     WinspoolPrinters m_printers;
@@ -180,43 +96,28 @@ void WinspoolPrintersTest::initTestCase()
     QVERIFY2(UnderWine(), "this test runs under wine, in front of a private cupsd");
     QVERIFY2(!qEnvironmentVariableIsEmpty("DRAVENHOLT_TEST_CUPS_DIR"),
              "no private cupsd: run the test through with_private_cupsd.sh");
-    for (const QString& queue : Queues) {
-        const QString why = SetUsedOffline(queue, queue == OfflineQueue);
-        QVERIFY2(why.isEmpty(), qPrintable(queue + QStringLiteral(": ") + why));
-    }
-}
-
-void WinspoolPrintersTest::cleanupTestCase()
-{
-    SetUsedOffline(OfflineQueue, false);
-}
-
-void WinspoolPrintersTest::installedPrintersAreTheQueues()
-{
     QCOMPARE(m_printers.InstalledPrinters(), Queues);
 }
 
-void WinspoolPrintersTest::setDefaultIsReadBackAndStored_data()
+void WinspoolPrintersTest::setDefaultIsStoredAsTheDevice_data()
 {
     QTest::addColumn<QString>("printer");
     for (const QString& queue : Queues)
         QTest::newRow(qPrintable(queue)) << queue;
 }
 
-void WinspoolPrintersTest::setDefaultIsReadBackAndStored()
+void WinspoolPrintersTest::setDefaultIsStoredAsTheDevice()
 {
     QFETCH(QString, printer);
     m_printers.StoreUserDefault(QString());
-    QCOMPARE(m_printers.DefaultPrinter(), QString());
+    QCOMPARE(StoredDevice(), QStringLiteral("(missing)"));
 
     m_printers.SetDefaultPrinter(printer);
-    QCOMPARE(m_printers.DefaultPrinter(), printer);
-    QCOMPARE(m_printers.UserDefaultPrinter(), printer);
     const QString stored = StoredDevice();
     QVERIFY2(stored.startsWith(printer + QLatin1Char(',')), qPrintable(stored));
 }
 
-void WinspoolPrintersTest::storedDefaultIsKeptAsGiven_data()
+void WinspoolPrintersTest::storedDefaultIsTheDeviceAsGiven_data()
 {
     QTest::addColumn<QString>("printer");
     QTest::addColumn<QString>("device"); // the value stored
@@ -230,7 +131,7 @@ void WinspoolPrintersTest::storedDefaultIsKeptAsGiven_data()
         << QStringLiteral("Removed Printer") << QStringLiteral("Removed Printer,winspool,");
 }
 
-void WinspoolPrintersTest::storedDefaultIsKeptAsGiven()
+void WinspoolPrintersTest::storedDefaultIsTheDeviceAsGiven()
 {
     QFETCH(QString, printer);
     QFETCH(QString, device);
@@ -238,53 +139,10 @@ void WinspoolPrintersTest::storedDefaultIsKeptAsGiven()
 
     m_printers.StoreUserDefault(printer);
     QCOMPARE(StoredDevice(), device);
-    QCOMPARE(m_printers.UserDefaultPrinter(), printer);
-    QCOMPARE(m_printers.DefaultPrinter(), printer);
 
     m_printers.StoreUserDefault(QStringLiteral("Alpha"));
-    QCOMPARE(m_printers.UserDefaultPrinter(), QStringLiteral("Alpha"));
     QCOMPARE(StoredDevice(),
              QStringLiteral("Alpha,") + UserValue(DevicesKey, QStringLiteral("Alpha")));
-}
-
-void WinspoolPrintersTest::setDefaultOfAnUnknownNameFails_data()
-{
-    QTest::addColumn<QString>("printer");
-    QTest::newRow("unknown") << QStringLiteral("No Such Printer");
-    QTest::newRow("empty") << QString();
-}
-
-void WinspoolPrintersTest::setDefaultOfAnUnknownNameFails()
-{
-    QFETCH(QString, printer);
-    m_printers.SetDefaultPrinter(QStringLiteral("Gamma"));
-    try {
-        m_printers.SetDefaultPrinter(printer);
-        QFAIL(qPrintable(QStringLiteral("the default became ") + m_printers.DefaultPrinter()));
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.code(), qint32(ERROR_INVALID_PRINTER_NAME));
-        QCOMPARE(failure.description(), SystemText(ERROR_INVALID_PRINTER_NAME));
-    }
-    QCOMPARE(m_printers.UserDefaultPrinter(), QStringLiteral("Gamma"));
-}
-
-void WinspoolPrintersTest::refusalOfTheQueues_data()
-{
-    QTest::addColumn<QString>("printer");
-    for (const QString& queue : Queues)
-        QTest::newRow(qPrintable(queue)) << queue;
-}
-
-void WinspoolPrintersTest::refusalOfTheQueues()
-{
-    QFETCH(QString, printer);
-    const QString refusal = m_printers.Refusal(printer);
-    if (printer == OfflineQueue)
-        QCOMPARE(refusal, QStringLiteral("the printer %1 does not accept jobs (set to be used "
-                                         "offline)")
-                              .arg(printer));
-    else
-        QCOMPARE(refusal, QString());
 }
 
 void WinspoolPrintersTest::refusalTexts_data()
@@ -315,25 +173,6 @@ void WinspoolPrintersTest::refusalTexts()
     QFETCH(quint32, attributes);
     QFETCH(QString, refusal);
     QCOMPARE(WinspoolPrinters::RefusalText(QStringLiteral("P"), status, attributes), refusal);
-}
-
-void WinspoolPrintersTest::unknownPrinterFailsWithTheSystemsText()
-{
-    const QString unknown = QStringLiteral("No Such Printer");
-    try {
-        const QString refusal = m_printers.Refusal(unknown);
-        QFAIL(qPrintable(QStringLiteral("Refusal answered: ") + refusal));
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.code(), qint32(ERROR_INVALID_PRINTER_NAME));
-        QCOMPARE(failure.description(), SystemText(ERROR_INVALID_PRINTER_NAME));
-    }
-    try {
-        const QList<PrintJob> jobs = m_printers.JobsAfter(unknown, 0);
-        QFAIL(qPrintable(QStringLiteral("JobsAfter listed %1 jobs").arg(jobs.size())));
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.code(), qint32(ERROR_INVALID_PRINTER_NAME));
-        QCOMPARE(failure.description(), SystemText(ERROR_INVALID_PRINTER_NAME));
-    }
 }
 
 void WinspoolPrintersTest::jobStates_data()
@@ -370,68 +209,6 @@ void WinspoolPrintersTest::jobStates()
     QFETCH(quint32, status);
     QFETCH(PrintJob::State, state);
     QCOMPARE(StateName(WinspoolPrinters::JobState(status)), StateName(state));
-}
-
-void WinspoolPrintersTest::jobPrintedThroughTheSpoolerIsNeverTakenForNone()
-{
-    // wine's spooler can neither follow jobs nor list them (FindFirstPrinterChangeNotification and
-    // EnumJobsW fail without a reason), though the job reaches CUPS: the printers must then say
-    // that they cannot tell, never that no job arrived.
-    const QString printer = QStringLiteral("Gamma");
-    const int following = m_printers.FollowJobs(printer);
-    QCOMPARE(following, 0);
-    QCOMPARE(m_printers.FollowedJobs(following).size(), 0);
-
-    const QString document =
-        QStringLiteral("winspool job %1").arg(QDateTime::currentMSecsSinceEpoch());
-    const QString why = PrintThroughSpooler(printer, document);
-    QVERIFY2(why.isEmpty(), qPrintable(why));
-    const QString title = QStringLiteral("title=") + document + QLatin1Char('\n');
-    const QDeadlineTimer deadline(20000);
-    while (!QueueMetadata(printer).join(QString()).contains(title) && !deadline.hasExpired())
-        QThread::msleep(50);
-    QVERIFY2(QueueMetadata(printer).join(QString()).contains(title),
-             qPrintable(QStringLiteral("the queue holds: ") +
-                        QueueMetadata(printer).join(QStringLiteral("---\n"))));
-
-    try {
-        const QList<PrintJob> jobs = m_printers.JobsAfter(printer, 0);
-        QStringList names;
-        for (const PrintJob& job : jobs)
-            names << QStringLiteral("%1 %2").arg(job.id).arg(job.name);
-        QFAIL(qPrintable(QStringLiteral("JobsAfter listed: ") + names.join(QStringLiteral(", "))));
-    } catch (const Failure& failure) {
-        QCOMPARE(failure.code(), FailureCode::PrintServiceUnavailable);
-        QCOMPARE(failure.description(),
-                 QStringLiteral("The print spooler failed to report the jobs on Gamma and gave "
-                                "no reason"));
-    }
-}
-
-void WinspoolPrintersTest::printerNamesAsTheSpoolerHasThem_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("isName");
-    QTest::newRow("blanks") << QStringLiteral("Microsoft Print to PDF") << true;
-    QTest::newRow("blanks and digits") << QStringLiteral("HP LaserJet 400 M401") << true;
-    QTest::newRow("a printer of another machine")
-        << QStringLiteral("\\\\office\\Front Desk") << true;
-    QTest::newRow("a comma, the stored default's separator")
-        << QStringLiteral("Front,Desk") << false;
-    QTest::newRow("a backslash inside") << QStringLiteral("Front\\Desk") << false;
-    QTest::newRow("a server without a printer") << QStringLiteral("\\\\office") << false;
-    QTest::newRow("a path below a printer") << QStringLiteral("\\\\office\\a\\b") << false;
-    QTest::newRow("a control character") << QStringLiteral("Front\tDesk") << false;
-    QTest::newRow("empty") << QString() << false;
-}
-
-// The names a stored default may go back as: the spooler's own, blanks and connections
-// included (nearly every Windows printer has blanks in its name).
-void WinspoolPrintersTest::printerNamesAsTheSpoolerHasThem()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, isName);
-    QCOMPARE(m_printers.IsPrinterName(name), isName);
 }
 
 QTEST_GUILESS_MAIN(WinspoolPrintersTest)

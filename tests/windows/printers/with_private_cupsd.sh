@@ -4,8 +4,9 @@
 # (tests/harness/dravenholt-backend), and ends with the command's exit code. Its configuration,
 # spool, socket and queues live in a temporary folder, named to the command in
 # DRAVENHOLT_TEST_CUPS_DIR; CUPS_SERVER and HOME point there, so neither the system's CUPS nor the
-# user's lpoptions is asked. The queues get no default. The same setup as the Linux build's
-# with-private-cups (tests/helpers/CupsHarness.cpp), which the Windows build does not build.
+# user's lpoptions is asked. The queues get no default. The cupsd's process id is named in
+# DRAVENHOLT_TEST_CUPSD_PID, for a test that stops the print service. The same setup as the Linux
+# build's with-private-cups (tests/helpers/CupsHarness.cpp), which the Windows build does not build.
 set -euo pipefail
 
 backend=$1
@@ -90,6 +91,7 @@ unset LPDEST PRINTER
 
 /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
 cupsd_pid=$!
+export DRAVENHOLT_TEST_CUPSD_PID=$cupsd_pid
 for ((tries = 0; ; tries++)); do
     if lpstat -r 2>/dev/null | grep -q "is running"; then
         break
