@@ -91,13 +91,16 @@ void FileSystemContractTest::initTestCase()
          {"apple.ods", "Banana.ods", "BANANA split.ods", "cherry.ods", "myfile.ods", "my_file.ods",
           "Äpfel.ods", "émile.ods", "Grüße.ods", "日本語.ods", "ßtraße.ods"})
         m_tree.MakeFile(QString::fromUtf8(name));
-    m_tree.MakeLink(QStringLiteral("link to Sub"), QStringLiteral("Sub"));
-    m_tree.MakeLink(QStringLiteral("link to plain.ods"), QStringLiteral("plain.ods"));
-    m_tree.MakeLink(QStringLiteral("dangling.ods"), QStringLiteral("nowhere.ods"));
 #ifdef Q_OS_WIN
+    // No links: the wine the Windows tests run under makes none (its CreateSymbolicLinkW does
+    // nothing) and shows a link of the Linux side as what it leads to.
     m_tree.MakeFile(QStringLiteral("system.ods"), System);
     m_tree.MakeFile(QStringLiteral("hidden system.ods"), Hidden | System);
     m_tree.MakeFolder(QStringLiteral("hidden system"), Hidden | System);
+#else
+    m_tree.MakeLink(QStringLiteral("link to Sub"), QStringLiteral("Sub"));
+    m_tree.MakeLink(QStringLiteral("link to plain.ods"), QStringLiteral("plain.ods"));
+    m_tree.MakeLink(QStringLiteral("dangling.ods"), QStringLiteral("nowhere.ods"));
 #endif
 }
 
@@ -129,6 +132,11 @@ void FileSystemContractTest::listing_data()
                            QStringLiteral("Sub/"), QStringLiteral("zebra/"),
                            QStringLiteral("Émigré/")};
 #ifdef Q_OS_WIN
+    for (const QString& link :
+         {QStringLiteral("link to plain.ods@"), QStringLiteral("link to Sub/@")}) {
+        files.removeAll(link);
+        folders.removeAll(link);
+    }
     files.insert(files.indexOf(QStringLiteral("Äpfel.ods")), QStringLiteral("system.ods"));
     files.insert(files.indexOf(QStringLiteral("link to plain.ods@")),
                  QStringLiteral("hidden system.ods."));
@@ -161,13 +169,14 @@ void FileSystemContractTest::listing_data()
     QTest::newRow("subfolder") << QStringLiteral("/Sub") << ListedEntries::All << inner << false;
     QTest::newRow("subfolder, separator after")
         << QStringLiteral("/Sub/") << ListedEntries::All << inner << false;
-    QTest::newRow("through a link")
-        << QStringLiteral("/link to Sub") << ListedEntries::Files << inner << false;
     QTest::newRow("empty folder") << QStringLiteral("/zebra") << ListedEntries::All << QStringList()
                                   << false;
 #ifdef Q_OS_WIN
     QTest::newRow("other case") << QStringLiteral("/SUB") << ListedEntries::Files << inner << false;
     QTest::newRow("slashes") << QStringLiteral("/Sub/") << ListedEntries::All << inner << true;
+#else
+    QTest::newRow("through a link")
+        << QStringLiteral("/link to Sub") << ListedEntries::Files << inner << false;
 #endif
 }
 
@@ -240,8 +249,6 @@ void FileSystemContractTest::attributes_data()
     QTest::newRow("hidden folder") << QStringLiteral(".hidden folder") << qint64(18);
     QTest::newRow("in a folder") << QStringLiteral("Sub/inner.ods") << qint64(32);
     QTest::newRow("non-ASCII") << QStringLiteral("Grüße.ods") << qint64(32);
-    QTest::newRow("link to a folder") << QStringLiteral("link to Sub") << qint64(16 | 1024);
-    QTest::newRow("link to a file") << QStringLiteral("link to plain.ods") << qint64(32 | 1024);
     QTest::newRow("missing") << QStringLiteral("nope.ods") << qint64(-1);
     QTest::newRow("below a file") << QStringLiteral("plain.ods/x") << qint64(-1);
     QTest::newRow("NUL inside") << QStringLiteral("plain.ods<nul>x") << qint64(-1);
@@ -254,6 +261,8 @@ void FileSystemContractTest::attributes_data()
     QTest::newRow("slashes") << QStringLiteral("<top>/Sub/inner.ods") << qint64(32);
     QTest::newRow("mixed separators") << QStringLiteral("<top>/Sub\\inner.ods") << qint64(32);
 #else
+    QTest::newRow("link to a folder") << QStringLiteral("link to Sub") << qint64(16 | 1024);
+    QTest::newRow("link to a file") << QStringLiteral("link to plain.ods") << qint64(32 | 1024);
     // A link that leads nowhere is only a link.
     QTest::newRow("dangling link") << QStringLiteral("dangling.ods") << qint64(1024);
 #endif
@@ -282,10 +291,7 @@ void FileSystemContractTest::openableFile_data()
     QTest::newRow("hidden read-only file") << QStringLiteral(".hidden read-only.ods") << true;
     QTest::newRow("in a folder") << QStringLiteral("Sub/inner.ods") << true;
     QTest::newRow("non-ASCII") << QStringLiteral("日本語.ods") << true;
-    QTest::newRow("link to a file") << QStringLiteral("link to plain.ods") << true;
-    QTest::newRow("dangling link") << QStringLiteral("dangling.ods") << false;
     QTest::newRow("folder") << QStringLiteral("Sub") << false;
-    QTest::newRow("link to a folder") << QStringLiteral("link to Sub") << false;
     QTest::newRow("missing") << QStringLiteral("nope.ods") << false;
     QTest::newRow("below a file") << QStringLiteral("plain.ods/x") << false;
     QTest::newRow("NUL inside") << QStringLiteral("plain.ods<nul>x") << false;
@@ -297,6 +303,9 @@ void FileSystemContractTest::openableFile_data()
     QTest::newRow("a device") << QStringLiteral("<NUL") << false;
 #else
     QTest::newRow("a device") << QStringLiteral("</dev/null") << false;
+    QTest::newRow("link to a file") << QStringLiteral("link to plain.ods") << true;
+    QTest::newRow("dangling link") << QStringLiteral("dangling.ods") << false;
+    QTest::newRow("link to a folder") << QStringLiteral("link to Sub") << false;
 #endif
 }
 
@@ -337,9 +346,11 @@ void FileSystemContractTest::missingFolder_data()
     QTest::newRow("missing") << QStringLiteral("nope");
     QTest::newRow("below a missing folder") << QStringLiteral("nope/deeper");
     QTest::newRow("a file") << QStringLiteral("plain.ods");
-    QTest::newRow("a dangling link") << QStringLiteral("dangling.ods");
     QTest::newRow("empty") << QStringLiteral("<");
     QTest::newRow("NUL inside") << QStringLiteral("Sub<nul>x");
+#ifndef Q_OS_WIN
+    QTest::newRow("a dangling link") << QStringLiteral("dangling.ods");
+#endif
 }
 
 void FileSystemContractTest::missingFolder()

@@ -61,6 +61,9 @@ public:
                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
         QVERIFY2(::CreateSymbolicLinkW(Wide(name).c_str(), Wide(target).c_str(), flags),
                  qPrintable(Failed(name)));
+        // wine's CreateSymbolicLinkW answers yes and makes nothing.
+        QVERIFY2(::GetFileAttributesW(Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES,
+                 qPrintable(PathOf(name) + QStringLiteral(": the system made no link")));
     }
     void SetModified(const QString& name, const QDateTime& moment) override
     {

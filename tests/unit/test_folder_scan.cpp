@@ -132,7 +132,8 @@ private:
     {
         QStringList here = names;
 #ifdef Q_OS_WIN
-        here.removeAll(QStringLiteral("what?.ods")); // "?" is no letter of a Windows name
+        here.removeAll(QStringLiteral("what?.ods"));     // "?" is no letter of a Windows name
+        here.removeAll(QStringLiteral("link to a.ods")); // wine makes no links
 #endif
         return here;
     }
@@ -154,15 +155,15 @@ void FolderScanTest::initTestCase()
           "del\x7f"
           "dir/w.ods"})
         m_tree->MakePath(QStringLiteral("R/") + QString::fromUtf8(name));
+    m_tree->MakeFile(QStringLiteral("R/.ro.ods"), FileAttribute::Hidden | FileAttribute::ReadOnly);
 #ifndef Q_OS_WIN
-    // Names Windows refuses.
+    // Names Windows refuses, and links, which the wine the Windows tests run under cannot make.
     for (const char* name : {"what?.ods", "ctrl\x01dir/y.ods"})
         m_tree->MakePath(QStringLiteral("R/") + QString::fromUtf8(name));
-#endif
-    m_tree->MakeFile(QStringLiteral("R/.ro.ods"), FileAttribute::Hidden | FileAttribute::ReadOnly);
     m_tree->MakeLink(QStringLiteral("R/loop"), QStringLiteral("R")); // a link loop
     m_tree->MakeLink(QStringLiteral("R/link to a.ods"), QStringLiteral("R/a.ods"));
     m_tree->MakeLink(QStringLiteral("R/dangling.ods"), QStringLiteral("R/nowhere"));
+#endif
 }
 
 void FolderScanTest::init()
@@ -282,7 +283,7 @@ void FolderScanTest::scanYieldsAndStopsWhenTheWindowCloses()
     // Once per folder listed (9), once per subfolder entry, the skipped ones too (7 + 1 + 3),
     // and once per new folder taken, at each level of the recursion that takes it (8 + 4).
 #ifdef Q_OS_WIN
-    QCOMPARE(m_events.yields, 9 + 10 + 12); // no folder with a control character in its name
+    QCOMPARE(m_events.yields, 9 + 9 + 12); // no control character in a name, no link loop
 #else
     QCOMPARE(m_events.yields, 9 + 11 + 12);
 #endif
@@ -396,7 +397,9 @@ void FolderScanTest::existenceTests()
 {
     FolderScan scan(m_fileSystem, m_events, m_report);
     QVERIFY(scan.IsFolder(R(QStringLiteral("A"))));
+#ifndef Q_OS_WIN
     QVERIFY(scan.IsFolder(R(QStringLiteral("loop"))));
+#endif
     QVERIFY(!scan.IsFolder(R(QStringLiteral("a.ods"))));
     QVERIFY(!scan.IsFolder(R(QStringLiteral("missing"))));
 }
