@@ -138,8 +138,7 @@ void FileSystemContractTest::listing_data()
         folders.removeAll(link);
     }
     files.insert(files.indexOf(QStringLiteral("Äpfel.ods")), QStringLiteral("system.ods"));
-    files.insert(files.indexOf(QStringLiteral("link to plain.ods@")),
-                 QStringLiteral("hidden system.ods."));
+    files.insert(files.indexOf(QStringLiteral("myfile.ods")), QStringLiteral("hidden system.ods."));
     folders.insert(1, QStringLiteral("hidden system/."));
 #endif
     QStringList all = {QStringLiteral(".hidden folder/."), QStringLiteral(".hidden read-only.ods."),
@@ -159,6 +158,10 @@ void FileSystemContractTest::listing_data()
     all.insert(all.indexOf(QStringLiteral("link to plain.ods@")),
                QStringLiteral("hidden system.ods."));
     all.insert(all.indexOf(QStringLiteral("zebra/")), QStringLiteral("system.ods"));
+    for (const QString& link :
+         {QStringLiteral("dangling.ods!@"), QStringLiteral("link to plain.ods@"),
+          QStringLiteral("link to Sub/@")})
+        all.removeAll(link);
 #endif
     const QStringList inner{QStringLiteral("inner.ods")};
     QTest::newRow("all") << QString() << ListedEntries::All << all << false;
