@@ -4,6 +4,7 @@
 #include "ComFailure.h"
 #include "ComObject.h"
 #include "ComSession.h"
+#include "ServerProcesses.h"
 
 #include <string>
 
@@ -51,6 +52,9 @@ ObjectRef ComAutomation::CreateObject(const QString& className)
     CLSID classId{};
     if (const HRESULT found = CLSIDFromProgID(progId.c_str(), &classId); FAILED(found))
         throw CreateFailure(found, className);
+    if (!session->Server())
+        session->WatchServer(std::make_shared<ServerProcesses>(classId));
+    session->Server()->NoteRunning();
     IUnknown* made = nullptr;
     HRESULT created = S_OK;
     m_apartment->BeginCall(session);
@@ -62,6 +66,7 @@ ObjectRef ComAutomation::CreateObject(const QString& className)
         made->Release();
     }
     m_apartment->EndCall();
+    session->Server()->TakeNew();
     if (FAILED(created))
         throw CreateFailure(created, className);
     const auto object = std::make_shared<ComObject>(dispatch, session);

@@ -23,8 +23,9 @@ public:
     ObjectRef CreateObject(const QString& className) override;
 
     // Any thread: gives up on the office of the current session, whose call is past its
-    // deadline. A call of it waiting for the office's process is cancelled; its objects refuse
-    // every later call; the next CreateObject starts a new session.
+    // deadline. The office processes the program's creates started are ended (ServerProcesses),
+    // and a call of it waiting for them is cancelled; its objects refuse every later call; the next
+    // CreateObject starts a new session.
     void EndOffice() noexcept;
 
 private:

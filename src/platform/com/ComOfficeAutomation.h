@@ -16,14 +16,13 @@ class ComAutomation;
 // The office over OLE Automation, as the program's logic sees it on every platform: every call
 // runs on one thread of its own (the office thread, a single-threaded COM apartment) within
 // the deadline. A call past it, or still waiting when ending() turns true, fails with
-// FailureCode::OfficeTimedOut, and the office is given up on: a call of it waiting for the
-// office's process is cancelled through the office thread's message filter, its objects refuse
-// every later call (RPC_E_DISCONNECTED, "The object invoked has disconnected from its
-// clients."), and the next CreateObject starts anew with a new service manager. The office's
-// process itself is not ended: COM started it, other programs of the user may be using it, and
-// it is not the program's to kill. A call into a server in the program's own process cannot be
-// cancelled; the office thread waits for it as OfficeThread describes, serving window meanwhile
-// when given.
+// FailureCode::OfficeTimedOut, and the office is given up on: the office processes that COM
+// started for the program are ended (an office the user had running before is never touched),
+// a call of it still waiting is cancelled through the office thread's message filter, its
+// objects refuse every later call (RPC_E_DISCONNECTED, "The object invoked has disconnected
+// from its clients."), and the next CreateObject starts anew with a new service manager. A call
+// into a server in the program's own process cannot be cancelled; the office thread waits for
+// it as OfficeThread describes, serving the window meanwhile when given.
 class ComOfficeAutomation final : public Automation {
 public:
     // Enough to load or print a workbook of thousands of pages, as on every platform.

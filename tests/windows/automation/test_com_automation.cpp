@@ -8,8 +8,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -17,6 +19,8 @@
 
 #include <objbase.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 // winuser.h names its function after the A or W variant; the program's step keeps its name.
 #undef CreateDesktop
 
@@ -44,6 +48,31 @@ const StandInClass InApartment{QStringLiteral("com.sun.star.ServiceManager"),
 const StandInClass CrossApartment{QStringLiteral("Dravenholt.StandIn.CrossApartment"),
                                   QStringLiteral("{6EB8EC42-4611-4BAD-9A6E-8ABE4A5AA4DE}"),
                                   QStringLiteral("Free")};
+
+// The stand-in as a process of its own (LocalServer32), serving a class of the test's that
+// it is told on its command line, one create per process (see standin/LocalServer.cpp).
+const StandInClass OwnProcess{QStringLiteral("Dravenholt.StandIn.OwnProcess"),
+                              QStringLiteral("{2F4B8E61-0C3A-4D7E-9B15-6A2D7C1E3F90}"), QString()};
+const QString ServerProgram = QStringLiteral("dravenholt-standin-office.exe");
+
+// The stand-in's processes running now.
+std::vector<DWORD> ServerProcessIds()
+{
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (QString::fromWCharArray(entry.szExeFile).compare(ServerProgram, Qt::CaseInsensitive) ==
+            0)
+            found.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
 
 // The queue with_private_cupsd.sh makes for the test (see CMakeLists.txt).
 const QString Queue = QStringLiteral("Automation");
@@ -192,6 +221,8 @@ private Q_SLOTS:
     void fileIsLoadedPrintedAndClosedInOrder();
     void callPastItsDeadlineGivesTheOfficeUp_data();
     void callPastItsDeadlineGivesTheOfficeUp();
+    void officeProcessGivenUpOnIsEnded_data();
+    void officeProcessGivenUpOnIsEnded();
 
 private:
     void AddFlavours();
@@ -203,6 +234,7 @@ private:
     QTemporaryDir m_dir;
     QString m_logPath;
     QString m_library;
+    QString m_server;
     std::vector<HKEY> m_roots; // where the test registered the stand-in
 };
 
@@ -216,21 +248,25 @@ void ComAutomationTest::AddFlavours()
 QString ComAutomationTest::Register(HKEY root, const StandInClass& standIn)
 {
     const QString classes = QStringLiteral("Software\\Classes\\");
-    const QString server =
-        classes + QStringLiteral("CLSID\\") + standIn.classId + QStringLiteral("\\InprocServer32");
-    for (const QString& failed :
-         {WriteValue(root, classes + standIn.progId + QStringLiteral("\\CLSID"), {},
-                     standIn.classId),
-          WriteValue(root,
-                     classes + QStringLiteral("CLSID\\") + standIn.classId +
-                         QStringLiteral("\\ProgID"),
-                     {}, standIn.progId),
-          WriteValue(root, server, {}, QDir::toNativeSeparators(m_library)),
-          WriteValue(root, server, QStringLiteral("ThreadingModel"), standIn.threadingModel)}) {
-        if (!failed.isEmpty())
-            return failed;
+    const QString classKey = classes + QStringLiteral("CLSID\\") + standIn.classId;
+    QStringList failures;
+    failures << WriteValue(root, classes + standIn.progId + QStringLiteral("\\CLSID"), {},
+                           standIn.classId)
+             << WriteValue(root, classKey + QStringLiteral("\\ProgID"), {}, standIn.progId);
+    if (standIn.threadingModel.isEmpty()) {
+        // Quoted, as installers write a program's path, and with what COM adds to it after.
+        failures << WriteValue(root, classKey + QStringLiteral("\\LocalServer32"), {},
+                               QLatin1Char('"') + QDir::toNativeSeparators(m_server) +
+                                   QStringLiteral("\" ") + standIn.classId +
+                                   QStringLiteral(" /single-use"));
+    } else {
+        const QString server = classKey + QStringLiteral("\\InprocServer32");
+        failures << WriteValue(root, server, {}, QDir::toNativeSeparators(m_library))
+                 << WriteValue(root, server, QStringLiteral("ThreadingModel"),
+                               standIn.threadingModel);
     }
-    return {};
+    failures.removeAll(QString());
+    return failures.join(QStringLiteral("; "));
 }
 
 void ComAutomationTest::initTestCase()
@@ -238,37 +274,35 @@ void ComAutomationTest::initTestCase()
     QVERIFY2(m_dir.isValid(), qPrintable(m_dir.errorString()));
     m_library = QCoreApplication::applicationDirPath() + QStringLiteral("/dravenholt-standin.dll");
     QVERIFY2(QFile::exists(m_library), qPrintable(m_library + QStringLiteral(" is missing")));
+    m_server = QCoreApplication::applicationDirPath() + QLatin1Char('/') + ServerProgram;
+    QVERIFY2(QFile::exists(m_server), qPrintable(m_server + QStringLiteral(" is missing")));
     m_logPath = m_dir.filePath(QStringLiteral("standin.log"));
     // The stand-in runs in this process and reads the variable from its environment.
     QVERIFY(SetEnvironmentVariableW(L"DRAVENHOLT_STANDIN_LOG",
                                     Wide(QDir::toNativeSeparators(m_logPath))));
 
-    // Per user, where Windows looks first. wine 8.0's COM reads only the machine's classes
-    // (HKEY_LOCAL_MACHINE\Software\Classes, which is HKEY_CLASSES_ROOT there), so where the
-    // classes do not show, they go there too: into the test's own wine prefix.
+    // Per user, where Windows looks first, and for the machine, as installers register an
+    // office: under wine 8.0 a class of a process of its own registered for the user alone is
+    // started once, and once that process has ended COM answers "class not registered".
     QVERIFY(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         m_roots.push_back(root);
-        for (const StandInClass& standIn : {InApartment, CrossApartment}) {
+        for (const StandInClass& standIn : {InApartment, CrossApartment, OwnProcess}) {
             const QString failed = Register(root, standIn);
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
         }
-        if (ClassOf(InApartment.progId) == InApartment.classId &&
-            ClassOf(CrossApartment.progId) == CrossApartment.classId)
-            break;
     }
     QCOMPARE(ClassOf(InApartment.progId), InApartment.classId);
     QCOMPARE(ClassOf(CrossApartment.progId), CrossApartment.classId);
+    QCOMPARE(ClassOf(OwnProcess.progId), OwnProcess.classId);
     CoUninitialize();
-    qInfo("the stand-in is registered under %s",
-          m_roots.size() == 1 ? "HKEY_CURRENT_USER" : "HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE");
 }
 
 void ComAutomationTest::cleanupTestCase()
 {
     // No ProgID of the office stays pointing at a test DLL.
     for (HKEY root : m_roots) {
-        for (const StandInClass& standIn : {InApartment, CrossApartment}) {
+        for (const StandInClass& standIn : {InApartment, CrossApartment, OwnProcess}) {
             RegDeleteTreeW(root, Wide(QStringLiteral("Software\\Classes\\") + standIn.progId));
             RegDeleteTreeW(root,
                            Wide(QStringLiteral("Software\\Classes\\CLSID\\") + standIn.classId));
@@ -710,6 +744,106 @@ void ComAutomationTest::callPastItsDeadlineGivesTheOfficeUp()
                         QStringLiteral("ServiceManager#3.createInstance("
                                        "text:\"com.sun.star.frame.Desktop\")"),
                     }));
+}
+
+void ComAutomationTest::officeProcessGivenUpOnIsEnded_data()
+{
+    QTest::addColumn<bool>("runningBefore");
+    QTest::addColumn<QByteArray>("load"); // what the stand-in does with the file
+    QTest::addRow("started for the program") << false << QByteArray("wait 120000");
+    // The load ends in its time: wine cancels no call, and the office thread waits for it.
+    QTest::addRow("the user's, running before") << true << QByteArray("wait 15000");
+}
+
+// An office in a process of its own that COM started for the program, stuck in a load past the
+// deadline, is ended as a process: the call fails then, not when the load would have ended, and
+// nothing of that office is left. An office the user had running before is left running.
+void ComAutomationTest::officeProcessGivenUpOnIsEnded()
+{
+    QFETCH(bool, runningBefore);
+    QFETCH(QByteArray, load);
+    QVERIFY2(ServerProcessIds().empty(), "a stand-in process of an earlier test is still running");
+    // Ready at once: under wine the releases a starting office refuses are not sent again, and
+    // an office still holding objects does not end. The busy start is the whole-program test's.
+    QVERIFY(SetEnvironmentVariableW(L"DRAVENHOLT_STANDIN_BUSY_MS", L"0"));
+    const auto cleanUp = qScopeGuard([] {
+        SetEnvironmentVariableW(L"DRAVENHOLT_STANDIN_BUSY_MS", nullptr);
+        // The stand-ins this row leaves: under wine a process a test no longer holds objects of
+        // is not told so (see standin/LocalServer.cpp) and stays.
+        for (DWORD id : ServerProcessIds()) {
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                TerminateProcess(process, 0);
+                WaitForSingleObject(process, 10000);
+                CloseHandle(process);
+            }
+        }
+    });
+    PROCESS_INFORMATION users{};
+    if (runningBefore) {
+        std::wstring command = QStringLiteral("\"%1\" %2 /single-use")
+                                   .arg(QDir::toNativeSeparators(m_server), OwnProcess.classId)
+                                   .toStdWString();
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        QVERIFY(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &users));
+        CloseHandle(users.hThread);
+        QTRY_VERIFY2_WITH_TIMEOUT(Log().contains(QStringLiteral("office process started")),
+                                  "the user's office did not start", 20000);
+    }
+    const auto endUsers = qScopeGuard([&] {
+        if (users.hProcess) {
+            TerminateProcess(users.hProcess, 0);
+            WaitForSingleObject(users.hProcess, 10000);
+            CloseHandle(users.hProcess);
+        }
+    });
+    const QString stuck = MakeFile(QStringLiteral("stuck.ods"), load);
+    {
+        ComOfficeAutomation automation(4000);
+        const ObjectRef desktop =
+            automation.CreateObject(OwnProcess.progId)
+                ->Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
+                .ToObject();
+        const std::vector<DWORD> serving = ServerProcessIds();
+        QCOMPARE(serving.size(), std::size_t(1));
+        if (runningBefore)
+            QCOMPARE(serving.front(), users.dwProcessId);
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            desktop->Call(QStringLiteral("loadComponentFromURL"),
+                          {Variant::FromText(DocumentUrl(stuck)), Text(u"_blank"),
+                           Variant::FromInt16(0), Variant::FromVariants({})});
+            QFAIL("the stuck load came back");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.code(), FailureCode::OfficeTimedOut);
+        }
+        QVERIFY2(waited.elapsed() < 60000,
+                 qPrintable(QStringLiteral("the stuck load was given up on after %1 ms")
+                                .arg(waited.elapsed())));
+        if (runningBefore) {
+            QCOMPARE(ServerProcessIds(), serving);
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(ServerProcessIds().empty(), "the office is still running",
+                                      10000);
+            // The next create starts a new office, which answers.
+            try {
+                QVERIFY(automation.CreateObject(OwnProcess.progId)
+                            ->Call(QStringLiteral("createInstance"),
+                                   {Text(u"com.sun.star.frame.Desktop")})
+                            .ToObject());
+            } catch (const Failure& failure) {
+                QFAIL(qPrintable(QStringLiteral("no new office after the one ended: %1 (%2)")
+                                     .arg(failure.description())
+                                     .arg(failure.code())));
+            }
+            QCOMPARE(ServerProcessIds().size(), std::size_t(1));
+        }
+    }
+    // The user's office keeps its stuck load.
+    if (runningBefore)
+        QCOMPARE(ServerProcessIds(), std::vector<DWORD>{users.dwProcessId});
 }
 
 QTEST_GUILESS_MAIN(ComAutomationTest)

@@ -108,6 +108,14 @@ point_at() {
     xdo mousemove $((x + 60)) $((y + 60))
     sleep 0.3
 }
+# A new wine session, in which the next copy starts an office of its own, as on a machine where
+# none runs. Under wine an office process COM started stays after its program ended (the releases
+# do not reach it), and once such a process was ended from outside, wine keeps its class
+# registered and starts no office for it until the session ends.
+new_wine_session() {
+    WINEPREFIX=$DRAVENHOLT_WINE_PREFIX wineserver -k 2>/dev/null || true
+    WINEPREFIX=$DRAVENHOLT_WINE_PREFIX wineserver -w 2>/dev/null || true
+}
 # Starts a copy of the portable program and waits for its window (main).
 start_copy() {
     WINEPREFIX=$DRAVENHOLT_WINE_PREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
@@ -230,12 +238,13 @@ default_after=$(registry "$device_key" Device)
 # Closed as a Windows user closes it: Alt+F4 on the window.
 close_with_keys "first copy"
 
-# Closed with WM_CLOSE while the office is busy loading a file (the stand-in takes 30 s over
-# it) and a second file waits: the program ends once the office's call is given up on (under
-# wine a call into the office's process is not cancelled: it ends with the stand-in's load),
-# prints nothing more, shows no box, and the user's default printer is back.
+# Closed with WM_CLOSE while the office is busy loading a file (the stand-in would take 30 s over
+# it) and a second file waits: the program gives the office up, ending the office process COM
+# started for it, and ends within seconds; it prints nothing more, shows no box, leaves no office
+# process, and the user's default printer is back.
 printf 'wait 30000\n' >"$work/files/Slow.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
+new_wine_session
 start_copy "second start"
 # This time the user's default is a printer named as Windows printers are, with a blank, and not
 # one of the print server's queues: the run puts exactly it back. Set once the program runs, for
@@ -265,7 +274,21 @@ took=$((SECONDS - closed_at))
 kill -0 "$program_pid" 2>/dev/null && fail "the program still runs $took s after WM_CLOSE"
 echo "from WM_CLOSE to the program's end: $took s"
 [[ -z $shown ]] || fail "after WM_CLOSE the program showed:$shown"
-((took <= 40)) || fail "the program ended $took s after WM_CLOSE"
+((took <= 15)) || fail "the program ended $took s after WM_CLOSE"
+# The stand-in's processes of this test's wine prefix (other tests run stand-ins in theirs).
+office_processes() {
+    local pid
+    for pid in $(pgrep -f dravenholt-standin-office); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$DRAVENHOLT_WINE_PREFIX" &&
+            echo "$pid"
+    done
+    return 0
+}
+for ((tries = 0; tries < 50; tries++)); do
+    [[ -z $(office_processes) ]] && break
+    sleep 0.1
+done
+[[ -z $(office_processes) ]] || fail "the office process outlived the program closed during its load"
 loads=$(grep -c 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG")
 ((loads == 1)) || fail "after WM_CLOSE the run went on: $loads files loaded"
 grep -q 'executeDispatch' "$DRAVENHOLT_STANDIN_LOG" && fail "after WM_CLOSE the slow file was printed"
@@ -278,6 +301,7 @@ default_after=$(registry "$device_key" Device)
 # is printed.
 printf 'exit\n' >"$work/files/Crash.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
+new_wine_session
 start_copy "third start"
 add_files "$work/files" '"Crash.ods" "First.ods"'
 click 268 323

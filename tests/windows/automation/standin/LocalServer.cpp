@@ -1,7 +1,11 @@
 // The stand-in as the office a Windows user has: a process of its own that COM starts on the
 // first create (LocalServer32), reached through COM's marshalling. Like a starting office it
 // answers "busy" to every call for its first DRAVENHOLT_STANDIN_BUSY_MS milliseconds (default
-// 2000), and it ends once nothing of it is held any more.
+// 2000), and it ends once nothing of it is held any more. It serves the first class whose
+// {CLSID} is given on its command line, else StandInClassId, to every create as an office does,
+// or with /single-use to one create only, so that the next starts a new process: wine keeps the
+// class of a server process that was ended from outside registered, and answers no later create
+// until its session ends.
 #include "CallLog.h"
 #include "ClassFactory.h"
 #include "Module.h"
@@ -11,6 +15,8 @@
 #include <string>
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace dravenholt::standin {
 
@@ -70,6 +76,30 @@ private:
 };
 #pragma GCC diagnostic pop
 
+CLSID ServedClass()
+{
+    CLSID served = StandInClassId;
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; arguments && i < count; ++i) {
+        if (arguments[i][0] == L'{' && SUCCEEDED(CLSIDFromString(arguments[i], &served)))
+            break;
+    }
+    LocalFree(arguments);
+    return served;
+}
+
+bool SingleUse()
+{
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    bool single = false;
+    for (int i = 1; arguments && i < count; ++i)
+        single = single || wcscmp(arguments[i], L"/single-use") == 0;
+    LocalFree(arguments);
+    return single;
+}
+
 DWORD BusyMs()
 {
     const char* text = std::getenv("DRAVENHOLT_STANDIN_BUSY_MS");
@@ -107,13 +137,15 @@ int main()
     StartingOffice filter(BusyMs());
     IMessageFilter* previous = nullptr;
     CoRegisterMessageFilter(&filter, &previous);
-    LogLine(L"office process started");
     DWORD registration = 0;
-    if (FAILED(CoRegisterClassObject(StandInClassId, &factory, CLSCTX_LOCAL_SERVER,
-                                     REGCLS_MULTIPLEUSE, &registration))) {
+    if (FAILED(CoRegisterClassObject(ServedClass(), &factory, CLSCTX_LOCAL_SERVER,
+                                     SingleUse() ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE,
+                                     &registration))) {
         CoUninitialize();
         return 1;
     }
+    // Once COM can reach it.
+    LogLine(L"office process started");
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
