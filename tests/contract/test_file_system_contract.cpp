@@ -9,26 +9,6 @@ using namespace dravenholt::testing;
 
 namespace {
 
-// How a listing reads in a failure: each name, "/" after a folder, "!" after an entry that is
-// neither folder nor file, "@" after a link, "." after a hidden entry.
-QStringList Texts(const QList<DirectoryEntry>& entries)
-{
-    QStringList texts;
-    for (const DirectoryEntry& entry : entries) {
-        QString text = entry.name;
-        if (entry.isFolder)
-            text += QLatin1Char('/');
-        if (!entry.isFolder && !entry.isFile)
-            text += QLatin1Char('!');
-        if (entry.isLink)
-            text += QLatin1Char('@');
-        if (entry.hidden)
-            text += QLatin1Char('.');
-        texts << text;
-    }
-    return texts;
-}
-
 // A name of the tree, or a path written as it stands when it starts with "<"; "<nul>" is a NUL.
 QString Resolve(const FileTree& tree, const QString& name)
 {
@@ -193,7 +173,7 @@ void FileSystemContractTest::listing()
     path.replace(QLatin1Char('/'), m_files.Form().separator);
     if (slashes)
         path.replace(m_files.Form().separator, QLatin1Char('/'));
-    QCOMPARE(Texts(m_files.ListFolder(path, which)), texts);
+    QCOMPARE(ListingTexts(m_files.ListFolder(path, which)), texts);
 }
 
 // Each row's names in their order, made in a folder of their own.
@@ -387,7 +367,7 @@ void FileSystemContractTest::refusedFolder()
     }
     QCOMPARE(description, QStringLiteral("Permission denied"));
     QCOMPARE(code, 70);
-    QCOMPARE(Texts(m_files.ListFolder(m_tree.PathOf(QStringLiteral("refused")))),
+    QCOMPARE(ListingTexts(m_files.ListFolder(m_tree.PathOf(QStringLiteral("refused")))),
              QStringList{QStringLiteral("x.ods")});
 }
 

@@ -1,3 +1,4 @@
+#include "helpers/JobTexts.h"
 #include "printers/PrintSystem.h"
 
 #include <QDateTime>
@@ -31,42 +32,6 @@ QString Outcome(const std::function<QString()>& call)
     } catch (const Failure& failure) {
         return Described(failure);
     }
-}
-
-QString StateName(PrintJob::State state)
-{
-    switch (state) {
-    case PrintJob::State::Pending:
-        return QStringLiteral("pending");
-    case PrintJob::State::Held:
-        return QStringLiteral("held");
-    case PrintJob::State::Processing:
-        return QStringLiteral("processing");
-    case PrintJob::State::Stopped:
-        return QStringLiteral("stopped");
-    case PrintJob::State::Cancelled:
-        return QStringLiteral("cancelled");
-    case PrintJob::State::Aborted:
-        return QStringLiteral("aborted");
-    case PrintJob::State::Completed:
-        return QStringLiteral("completed");
-    }
-    return QStringLiteral("state %1").arg(int(state));
-}
-
-QString JobText(const PrintJob& job)
-{
-    return QStringLiteral("job %1 \"%2\" %3%4")
-        .arg(QString::number(job.id), job.name, StateName(job.state),
-             job.printerStopped ? QStringLiteral(" (printer stopped)") : QString());
-}
-
-QString JobsText(const QList<PrintJob>& jobs)
-{
-    QStringList texts;
-    for (const PrintJob& job : jobs)
-        texts << JobText(job);
-    return texts.isEmpty() ? QStringLiteral("no job") : texts.join(QStringLiteral(", "));
 }
 
 // Asks until the answer is the one wanted or the time is up, and gives the last answer: a print

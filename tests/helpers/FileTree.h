@@ -63,6 +63,29 @@ public:
     }
 };
 
+// How a listing reads in a failure: each name, "/" after a folder, "!" after an entry that is
+// neither folder nor file, "@" after a link, "." after a hidden entry, "?" after a name that is
+// not text.
+inline QStringList ListingTexts(const QList<DirectoryEntry>& entries)
+{
+    QStringList texts;
+    for (const DirectoryEntry& entry : entries) {
+        QString text = entry.name;
+        if (entry.isFolder)
+            text += QLatin1Char('/');
+        if (!entry.isFolder && !entry.isFile)
+            text += QLatin1Char('!');
+        if (entry.isLink)
+            text += QLatin1Char('@');
+        if (entry.hidden)
+            text += QLatin1Char('.');
+        if (!entry.textName)
+            text += QLatin1Char('?');
+        texts << text;
+    }
+    return texts;
+}
+
 // The tree on the system's own file system, in a temporary folder.
 std::unique_ptr<FileTree> MakeNativeTree();
 // The tree in the fake, in the system's path form.

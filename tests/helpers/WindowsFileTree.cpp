@@ -1,5 +1,6 @@
 #include "FileTree.h"
 
+#include "platform/win32/SystemText.h"
 #include "platform/win32/WindowsFileSystem.h"
 
 #include <QDir>
@@ -13,18 +14,6 @@
 namespace dravenholt::testing {
 
 namespace {
-
-QString SystemMessage(DWORD error)
-{
-    wchar_t* text = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message =
-        text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("error %1").arg(error);
-    ::LocalFree(text);
-    return message;
-}
 
 // Attributes are set as Windows programs set them; the names say nothing about them.
 class WindowsFileTree final : public FileTree {
@@ -77,7 +66,7 @@ public:
         const bool set = ::SetFileTime(file, nullptr, nullptr, &written);
         const DWORD error = ::GetLastError();
         ::CloseHandle(file);
-        QVERIFY2(set, qPrintable(SystemMessage(error)));
+        QVERIFY2(set, qPrintable(SystemText(error)));
     }
     std::function<void()> Refuse(const QString& name) override
     {
@@ -93,7 +82,7 @@ private:
     std::wstring Wide(const QString& name) const { return PathOf(name).toStdWString(); }
     QString Failed(const QString& name) const
     {
-        return PathOf(name) + QStringLiteral(": ") + SystemMessage(::GetLastError());
+        return PathOf(name) + QStringLiteral(": ") + SystemText(::GetLastError());
     }
     void Apply(const QString& name, quint32 attributes)
     {

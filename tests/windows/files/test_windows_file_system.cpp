@@ -1,3 +1,5 @@
+#include "helpers/FileTree.h"
+#include "platform/win32/SystemText.h"
 #include "platform/win32/WindowsFileSystem.h"
 
 #include <QDir>
@@ -9,44 +11,13 @@
 #include <windows.h>
 
 using namespace dravenholt;
+using namespace dravenholt::testing;
 
 namespace {
-
-// How a listing reads in a failure: each name, "/" after a folder, "!" after an entry that is
-// neither folder nor file, "@" after a link, "?" after a name that is not text.
-QStringList Texts(const QList<DirectoryEntry>& entries)
-{
-    QStringList texts;
-    for (const DirectoryEntry& entry : entries) {
-        QString text = entry.name;
-        if (entry.isFolder)
-            text += QLatin1Char('/');
-        if (!entry.isFolder && !entry.isFile)
-            text += QLatin1Char('!');
-        if (entry.isLink)
-            text += QLatin1Char('@');
-        if (!entry.textName)
-            text += QLatin1Char('?');
-        texts << text;
-    }
-    return texts;
-}
 
 std::wstring Wide(const QString& path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString SystemMessage(DWORD error)
-{
-    wchar_t* text = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message =
-        text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("error %1").arg(error);
-    ::LocalFree(text);
-    return message;
 }
 
 } // namespace
@@ -74,7 +45,7 @@ void WindowsFileSystemTest::MakeFile(const QString& path)
     HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     QVERIFY2(file != INVALID_HANDLE_VALUE,
-             qPrintable(path + QStringLiteral(": ") + SystemMessage(::GetLastError())));
+             qPrintable(path + QStringLiteral(": ") + SystemText(::GetLastError())));
     ::CloseHandle(file);
 }
 
@@ -90,7 +61,7 @@ void WindowsFileSystemTest::openableWhileAnotherProgramHoldsIt()
     const QString path = PathOf(QStringLiteral("apple.ods"));
     HANDLE held = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    QVERIFY2(held != INVALID_HANDLE_VALUE, qPrintable(SystemMessage(::GetLastError())));
+    QVERIFY2(held != INVALID_HANDLE_VALUE, qPrintable(SystemText(::GetLastError())));
     const bool openable = m_fileSystem.IsOpenableFile(path);
     ::CloseHandle(held);
     QVERIFY(openable);
@@ -108,7 +79,7 @@ void WindowsFileSystemTest::pathLongerThanMaxPath()
         folder += QLatin1Char('/') + part;
         made = L"\\\\?\\" + Wide(folder);
         QVERIFY2(::CreateDirectoryW(made.c_str(), nullptr),
-                 qPrintable(SystemMessage(::GetLastError())));
+                 qPrintable(SystemText(::GetLastError())));
     }
     const QString file = folder + QStringLiteral("/Grüße.ods");
     MakeFile(QStringLiteral("\\\\?\\") + QDir::toNativeSeparators(file));
@@ -120,9 +91,10 @@ void WindowsFileSystemTest::pathLongerThanMaxPath()
     QCOMPARE(m_fileSystem.Attributes(roundabout), std::optional<quint32>(32));
     QVERIFY(m_fileSystem.IsOpenableFile(roundabout));
     QVERIFY(m_fileSystem.LastModified(file));
-    QCOMPARE(Texts(m_fileSystem.ListFolder(folder, ListedEntries::All)),
+    QCOMPARE(ListingTexts(m_fileSystem.ListFolder(folder, ListedEntries::All)),
              QStringList{QStringLiteral("Grüße.ods")});
-    QCOMPARE(Texts(m_fileSystem.ListFolder(folder + QStringLiteral("/.."), ListedEntries::Folders)),
+    QCOMPARE(ListingTexts(
+                 m_fileSystem.ListFolder(folder + QStringLiteral("/.."), ListedEntries::Folders)),
              QStringList{part + QLatin1Char('/')});
 }
 

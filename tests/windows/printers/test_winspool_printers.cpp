@@ -1,3 +1,4 @@
+#include "helpers/JobTexts.h"
 #include "platform/win32/SystemText.h"
 #include "platform/winspool/WinspoolPrinters.h"
 
@@ -9,6 +10,7 @@
 #undef SetDefaultPrinter
 
 using namespace dravenholt;
+using namespace dravenholt::testing;
 
 namespace {
 
@@ -42,27 +44,6 @@ QString UserValue(const wchar_t* key, const QString& name)
 QString StoredDevice()
 {
     return UserValue(WindowsKey, QStringLiteral("Device"));
-}
-
-QString StateName(PrintJob::State state)
-{
-    switch (state) {
-    case PrintJob::State::Pending:
-        return QStringLiteral("pending");
-    case PrintJob::State::Held:
-        return QStringLiteral("held");
-    case PrintJob::State::Processing:
-        return QStringLiteral("processing");
-    case PrintJob::State::Stopped:
-        return QStringLiteral("stopped");
-    case PrintJob::State::Cancelled:
-        return QStringLiteral("cancelled");
-    case PrintJob::State::Aborted:
-        return QStringLiteral("aborted");
-    case PrintJob::State::Completed:
-        return QStringLiteral("completed");
-    }
-    return QStringLiteral("state %1").arg(int(state));
 }
 
 } // namespace
