@@ -763,13 +763,8 @@ void ComAutomationTest::officeProcessGivenUpOnIsEnded()
     QFETCH(bool, runningBefore);
     QFETCH(QByteArray, load);
     QVERIFY2(ServerProcessIds().empty(), "a stand-in process of an earlier test is still running");
-    // Ready at once: under wine the releases a starting office refuses are not sent again, and
-    // an office still holding objects does not end. The busy start is the whole-program test's.
-    QVERIFY(SetEnvironmentVariableW(L"DRAVENHOLT_STANDIN_BUSY_MS", L"0"));
     const auto cleanUp = qScopeGuard([] {
-        SetEnvironmentVariableW(L"DRAVENHOLT_STANDIN_BUSY_MS", nullptr);
-        // The stand-ins this row leaves: under wine a process a test no longer holds objects of
-        // is not told so (see standin/LocalServer.cpp) and stays.
+        // What a failed row leaves.
         for (DWORD id : ServerProcessIds()) {
             if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
                 TerminateProcess(process, 0);
@@ -800,7 +795,8 @@ void ComAutomationTest::officeProcessGivenUpOnIsEnded()
     });
     const QString stuck = MakeFile(QStringLiteral("stuck.ods"), load);
     {
-        ComOfficeAutomation automation(4000);
+        // Long enough for the stand-in's busy start (2 s), short beside the stuck load.
+        ComOfficeAutomation automation(6000);
         const ObjectRef desktop =
             automation.CreateObject(OwnProcess.progId)
                 ->Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
@@ -841,9 +837,12 @@ void ComAutomationTest::officeProcessGivenUpOnIsEnded()
             QCOMPARE(ServerProcessIds().size(), std::size_t(1));
         }
     }
-    // The user's office keeps its stuck load.
+    // The new office ends once the program holds nothing of it; the user's keeps its stuck load.
     if (runningBefore)
         QCOMPARE(ServerProcessIds(), std::vector<DWORD>{users.dwProcessId});
+    else
+        QTRY_VERIFY2_WITH_TIMEOUT(ServerProcessIds().empty(),
+                                  "the new office runs on with nothing of it held", 10000);
 }
 
 QTEST_GUILESS_MAIN(ComAutomationTest)

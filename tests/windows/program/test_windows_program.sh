@@ -108,13 +108,29 @@ point_at() {
     xdo mousemove $((x + 60)) $((y + 60))
     sleep 0.3
 }
-# A new wine session, in which the next copy starts an office of its own, as on a machine where
-# none runs. Under wine an office process COM started stays after its program ended (the releases
-# do not reach it), and once such a process was ended from outside, wine keeps its class
-# registered and starts no office for it until the session ends.
+# A new wine session: once an office process was ended from outside, wine keeps its class
+# registered and starts no office for it until the session ends (Windows forgets it).
 new_wine_session() {
     WINEPREFIX=$DRAVENHOLT_WINE_PREFIX wineserver -k 2>/dev/null || true
     WINEPREFIX=$DRAVENHOLT_WINE_PREFIX wineserver -w 2>/dev/null || true
+}
+# The stand-in's processes of this test's wine prefix (other tests run stand-ins in theirs).
+office_processes() {
+    local pid
+    for pid in $(pgrep -f dravenholt-standin-office); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$DRAVENHOLT_WINE_PREFIX" &&
+            echo "$pid"
+    done
+    return 0
+}
+# Waits until no office process of the prefix runs; fails with what.
+no_office_left() {
+    local tries
+    for ((tries = 0; tries < 50; tries++)); do
+        [[ -z $(office_processes) ]] && return 0
+        sleep 0.1
+    done
+    fail "the office process outlived the program $1"
 }
 # Starts a copy of the portable program and waits for its window (main).
 start_copy() {
@@ -208,7 +224,7 @@ answer_boxes 5 read_default_during
 echo "--- the stand-in's calls"
 cat "$DRAVENHOLT_STANDIN_LOG" || true
 echo "---"
-((boxes == 5)) || fail "the run showed $boxes boxes, not one for each of the 4 files and its end"
+((boxes == 5)) || fail "the run showed $boxes boxes, not one for each of the 4 files and its end (the folder chosen last: '$(registry "$settings_key" LastFolder)'; the files loaded are in the calls above)"
 [[ $default_during == Gamma,* ]] || fail "during the run the default printer was '$default_during', not Gamma"
 loads=$(grep -o 'loadComponentFromURL(text:"[^"]*' "$DRAVENHOLT_STANDIN_LOG" | sed 's/.*text:"//')
 expected_loads=$(printf '%s\n' First.ods Second%20%232.ods Top.ods Deep.ods)
@@ -237,6 +253,8 @@ default_after=$(registry "$device_key" Device)
 
 # Closed as a Windows user closes it: Alt+F4 on the window.
 close_with_keys "first copy"
+# The office COM started for the copy ends once the copy let go of it.
+no_office_left "that ended normally"
 
 # Closed with WM_CLOSE while the office is busy loading a file (the stand-in would take 30 s over
 # it) and a second file waits: the program gives the office up, ending the office process COM
@@ -244,7 +262,6 @@ close_with_keys "first copy"
 # process, and the user's default printer is back.
 printf 'wait 30000\n' >"$work/files/Slow.ods"
 : >"$DRAVENHOLT_STANDIN_LOG"
-new_wine_session
 start_copy "second start"
 # This time the user's default is a printer named as Windows printers are, with a blank, and not
 # one of the print server's queues: the run puts exactly it back. Set once the program runs, for
@@ -275,20 +292,7 @@ kill -0 "$program_pid" 2>/dev/null && fail "the program still runs $took s after
 echo "from WM_CLOSE to the program's end: $took s"
 [[ -z $shown ]] || fail "after WM_CLOSE the program showed:$shown"
 ((took <= 15)) || fail "the program ended $took s after WM_CLOSE"
-# The stand-in's processes of this test's wine prefix (other tests run stand-ins in theirs).
-office_processes() {
-    local pid
-    for pid in $(pgrep -f dravenholt-standin-office); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$DRAVENHOLT_WINE_PREFIX" &&
-            echo "$pid"
-    done
-    return 0
-}
-for ((tries = 0; tries < 50; tries++)); do
-    [[ -z $(office_processes) ]] && break
-    sleep 0.1
-done
-[[ -z $(office_processes) ]] || fail "the office process outlived the program closed during its load"
+no_office_left "closed during its load"
 loads=$(grep -c 'loadComponentFromURL' "$DRAVENHOLT_STANDIN_LOG")
 ((loads == 1)) || fail "after WM_CLOSE the run went on: $loads files loaded"
 grep -q 'executeDispatch' "$DRAVENHOLT_STANDIN_LOG" && fail "after WM_CLOSE the slow file was printed"
@@ -319,4 +323,5 @@ crashed=$(tr -d '\r' <"$record" | awk -F'\t' 'NR == 2 { print $2 " | " $4 }')
 [[ $crashed == "$(windows_path "$work/files/Crash.ods" | tr -d '\r') | "*"office ended"* ]] ||
     fail "the record says of the crashed file: $crashed"
 close_with_keys "third copy"
+no_office_left "whose first office crashed"
 echo "PASS"

@@ -22,13 +22,15 @@ HRESULT STDMETHODCALLTYPE ClassFactory::QueryInterface(REFIID iid, void** object
 // References to the factory are what COM holds while the DLL is in use; they count as locks.
 ULONG STDMETHODCALLTYPE ClassFactory::AddRef()
 {
-    LockModule(true);
+    if (m_referencesLock)
+        LockModule(true);
     return 2;
 }
 
 ULONG STDMETHODCALLTYPE ClassFactory::Release()
 {
-    LockModule(false);
+    if (m_referencesLock)
+        LockModule(false);
     return 1;
 }
 

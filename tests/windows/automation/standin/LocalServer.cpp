@@ -25,7 +25,7 @@ namespace {
 std::atomic<long> objects{0};
 std::atomic<long> locks{0};
 DWORD mainThread = 0;
-ClassFactory factory;
+ClassFactory factory(false);
 
 void EndWhenUnused()
 {

@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<long> objects{0};
 std::atomic<long> locks{0};
-ClassFactory factory;
+ClassFactory factory(true);
 
 } // namespace
 
