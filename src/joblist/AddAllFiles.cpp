@@ -25,7 +25,7 @@ void AddAllFiles::AddFolderTree()
     // Steps, as a report numbers them: 100 the extension asked and stored, 104 the folder
     // chosen, 334 the folder stored, 112 the hourglass, 116 the scan, 136 the arrow again.
     auto& s = m_services;
-    Trap trap(s.report, Tags::PushButton4Click());
+    Trap trap(s.report, Tags::AddFolderClick());
 
     QString extension;
     trap.Run(100, [&] {

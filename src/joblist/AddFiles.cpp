@@ -25,7 +25,7 @@ AddFiles::AddFiles(ListView& list, Dialogs& dialogs, const FileSystem& fileSyste
 // chooser gave it, 140 each of several files joined to their folder and added.
 void AddFiles::AddChosenFiles()
 {
-    Trap trap(m_report, Tags::PushButton1Click());
+    Trap trap(m_report, Tags::AddFilesClick());
     QString answer;
     bool tooMany = false;
     trap.Run(112, [&] {

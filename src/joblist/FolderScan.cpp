@@ -217,8 +217,6 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
                 continue;
             if (HasUnsafeCharacters(nm))
                 continue;
-            if (nm == QStringLiteral(".") || nm == QStringLiteral(".."))
-                continue;
             if (sub.isLink) // a link is not followed below the folder chosen
                 continue;
             newFolders.append(d + nm + separator);

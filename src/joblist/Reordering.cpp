@@ -35,12 +35,12 @@ bool Reordering::Busy() const
 
 void Reordering::MoveSelectedUp()
 {
-    MoveSelected(-1, Tags::PushButton3Click());
+    MoveSelected(-1, Tags::MoveUpClick());
 }
 
 void Reordering::MoveSelectedDown()
 {
-    MoveSelected(+1, Tags::PushButton5Click());
+    MoveSelected(+1, Tags::MoveDownClick());
 }
 
 // Steps, as a report numbers them: 104 the selection read (nothing selected fails here),
@@ -73,7 +73,7 @@ void Reordering::MoveSelected(int step, const QString& tag)
 
 void Reordering::ClearList()
 {
-    Trap trap(m_services.report, Tags::PushButton6Click());
+    Trap trap(m_services.report, Tags::ClearListClick());
     trap.Run(100, [&] {
         if (!Busy())
             m_services.list.ClearEntries();

@@ -39,6 +39,7 @@ inline constexpr qint32 InvalidPicture = 481;
 inline constexpr qint32 IndexOutOfBounds = 35600;
 inline constexpr qint32 InvalidPropertyValue = 380;
 inline constexpr qint32 MemberNotFound = 438;
+inline constexpr qint32 WrongArgumentCount = 450;
 inline constexpr qint32 Unexpected = 440;
 inline constexpr qint32 TypeMismatch = 13;
 inline constexpr qint32 CannotCreateObject = 429;

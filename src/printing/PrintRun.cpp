@@ -68,7 +68,7 @@ void PrintRun::RepairDefaultPrinter()
 void PrintRun::StartPrinting()
 {
     auto& s = m_services;
-    Trap trap(s.report, Tags::PushButton2Click());
+    Trap trap(s.report, Tags::StartPrintingClick());
     if (m_isPrinting)
         return;
     m_isPrinting = true;

@@ -29,7 +29,7 @@ void LoadPrinterList(const Printers& printers, ComboBox& combo, const Settings& 
     const QString defaultPrinter = printers.DefaultPrinter();
     for (const QString& name : printers.InstalledPrinters())
         combo.AddItem(name);
-    const QString stored = settings.ReadSetting(SettingKeys::Combo1(), QString());
+    const QString stored = settings.ReadSetting(SettingKeys::ChosenPrinter(), QString());
     if (!stored.isEmpty()) {
         if (combo.Count() > 0)
             combo.SetSelectedIndex(StoredPosition(stored));
@@ -40,7 +40,7 @@ void LoadPrinterList(const Printers& printers, ComboBox& combo, const Settings& 
 
 void RememberChosenPrinter(const ComboBox& combo, Settings& settings)
 {
-    settings.WriteSetting(SettingKeys::Combo1(), QString::number(qint16(combo.SelectedIndex())));
+    settings.WriteSetting(SettingKeys::ChosenPrinter(), QString::number(qint16(combo.SelectedIndex())));
 }
 
 } // namespace dravenholt

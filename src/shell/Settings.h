@@ -6,8 +6,10 @@ namespace dravenholt {
 
 class SettingsStore;
 
+// The keys are the names stored settings already hold: they never change with the code's names.
 namespace SettingKeys {
-inline QString Combo1()
+// The printer chosen in the combo box, by its index.
+inline QString ChosenPrinter()
 {
     return QStringLiteral("Combo1");
 }

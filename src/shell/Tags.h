@@ -4,36 +4,37 @@
 
 namespace dravenholt::Tags {
 
-// Each trapping procedure's name as its error report shows it, trailing blank included.
+// Each trapping procedure's name as its error report shows it, trailing blank included. The
+// texts are what reports and their readers know; the functions are named by the command.
 inline QString FormLoad()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.Form_Load ");
 }
-inline QString PushButton1Click()
+inline QString AddFilesClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton1_Click ");
 }
-inline QString PushButton2Click()
+inline QString StartPrintingClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton2_Click ");
 }
-inline QString PushButton3Click()
+inline QString MoveUpClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton3_Click ");
 }
-inline QString PushButton4Click()
+inline QString AddFolderClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton4_Click ");
 }
-inline QString PushButton5Click()
+inline QString MoveDownClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton5_Click ");
 }
-inline QString PushButton6Click()
+inline QString ClearListClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton6_Click ");
 }
-inline QString PushButton7Click()
+inline QString LoadSamplesClick()
 {
     return QStringLiteral("in Morvath2021/08/31.Form1.PushButton7_Click ");
 }

@@ -281,7 +281,7 @@ void MainWindow::UseButtonFaceColour() noexcept
 
 void MainWindow::AddSamples()
 {
-    Trap trap(m_report, Tags::PushButton7Click());
+    Trap trap(m_report, Tags::LoadSamplesClick());
     trap.Run(100, [&] { m_samples->LoadSampleFiles(*m_list); });
 }
 

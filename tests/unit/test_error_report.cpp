@@ -42,14 +42,14 @@ void ErrorReportTest::layoutA_data()
 
     const QString support =
         QStringLiteral("Please email screenshot of this message to support@kestrivel.example");
-    QTest::newRow("ordinary") << Tags::PushButton3Click() << QStringLiteral("Index out of bounds")
+    QTest::newRow("ordinary") << Tags::MoveUpClick() << QStringLiteral("Index out of bounds")
                               << 108
                               << QStringLiteral(
                                      "Index out of bounds\r\nin "
                                      "Morvath2021/08/31.Form1.PushButton3_Click at line 108\r\r") +
                                      support;
     QTest::newRow("empty description, first statement")
-        << Tags::PushButton7Click() << QString() << 100
+        << Tags::LoadSamplesClick() << QString() << 100
         << QStringLiteral("\r\nin Morvath2021/08/31.Form1.PushButton7_Click at line 100\r\r") +
                support;
     QTest::newRow("folder scan tag")
@@ -58,7 +58,7 @@ void ErrorReportTest::layoutA_data()
                "x\r\nin BrennickTitle2021/08/31.AddFolder.GetSubDirectories2016 at line 160\r\r") +
                support;
     QTest::newRow("odd number")
-        << Tags::PushButton4Click() << QStringLiteral("d") << 333
+        << Tags::AddFolderClick() << QStringLiteral("d") << 333
         << QStringLiteral("d\r\nin Morvath2021/08/31.Form1.PushButton4_Click at line 333\r\r") +
                support;
 }
@@ -128,7 +128,7 @@ void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
 {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
-    Trap trap(report, Tags::PushButton6Click());
+    Trap trap(report, Tags::ClearListClick());
     QStringList done;
     QVERIFY(trap.Run(100, [&] { done << QStringLiteral("100"); }));
     QVERIFY(!trap.Run(102, [&] {
@@ -141,7 +141,7 @@ void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
              QStringList({QStringLiteral("100"), QStringLiteral("102a"), QStringLiteral("104")}));
     QCOMPARE(m_dialogs.messages.size(), 1);
     QCOMPARE(m_dialogs.messages.first().text,
-             ErrorReport::ErrorText(Tags::PushButton6Click(), QStringLiteral("Index out of bounds"),
+             ErrorReport::ErrorText(Tags::ClearListClick(), QStringLiteral("Index out of bounds"),
                                     102));
 }
 
@@ -185,7 +185,7 @@ void ErrorReportTest::failingLoopBodyReportsOncePerPass()
 {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
-    Trap trap(report, Tags::PushButton2Click());
+    Trap trap(report, Tags::StartPrintingClick());
     int rest = 0;
     for (int i = 1; i <= 3; ++i) {
         trap.Run(112, [&] { throw Failure(35600, QStringLiteral("Index out of bounds")); });
@@ -199,7 +199,7 @@ void ErrorReportTest::foreignExceptionIsReportedToo()
 {
     m_dialogs.messages.clear();
     ErrorReport report(m_dialogs, m_title);
-    Trap trap(report, Tags::PushButton1Click());
+    Trap trap(report, Tags::AddFilesClick());
     trap.Run(112, [] { throw std::runtime_error("bad thing"); });
     trap.Run(114, [] { throw 42; }); // a component's own exception type
     QCOMPARE(m_dialogs.messages.size(), 2);

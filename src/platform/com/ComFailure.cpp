@@ -58,10 +58,10 @@ Failure CallFailure(HRESULT result, EXCEPINFO& exception, const QString& member)
     case DISP_E_BADPARAMCOUNT:
     case DISP_E_PARAMNOTOPTIONAL:
         // The number an automation client raises for it.
-        return Failure(450, described.isEmpty()
-                                ? QStringLiteral("Wrong number of arguments or invalid "
-                                                 "property assignment")
-                                : described);
+        return Failure(FailureCode::WrongArgumentCount,
+                       described.isEmpty() ? QStringLiteral("Wrong number of arguments or invalid "
+                                                            "property assignment")
+                                           : described);
     case RPC_E_SERVER_DIED:
     case RPC_E_SERVER_DIED_DNE:
     case ServerUnavailable:

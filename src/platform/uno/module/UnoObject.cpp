@@ -59,7 +59,8 @@ Variant UnoObject::Call(const QString& member, const std::vector<Variant>& argum
     if (member.compare(QStringLiteral("Bridge_GetStruct"), Qt::CaseInsensitive) == 0) {
         if (arguments.size() != 1)
             throw Failure(
-                450, QStringLiteral("Wrong number of arguments or invalid property assignment"));
+                FailureCode::WrongArgumentCount,
+                QStringLiteral("Wrong number of arguments or invalid property assignment"));
         return Variant::FromObject(m_session->MakeStruct(arguments.front().ToText()));
     }
     const rtl::OUString name = ExactName(member);
