@@ -90,7 +90,7 @@ geometry() { xdo getwindowgeometry --shell "$1"; }
 # Waits until a box or chooser has closed.
 gone() {
     for ((tries = 0; tries < 100; tries++)); do
-        xdo search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
+        grep -qx "$1" < <(xdo search --onlyvisible --name '.' 2>/dev/null) || return 0
         sleep 0.1
     done
     fail "the window $(xdo getwindowname "$1" 2>/dev/null) did not close"
@@ -118,7 +118,7 @@ new_wine_session() {
 office_processes() {
     local pid
     for pid in $(pgrep -f dravenholt-standin-office); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$DRAVENHOLT_WINE_PREFIX" &&
+        grep -qxF "WINEPREFIX=$DRAVENHOLT_WINE_PREFIX" < <(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) &&
             echo "$pid"
     done
     return 0
@@ -314,7 +314,8 @@ echo "--- the stand-in's calls in the third run"
 grep -E 'office process|exit|loadComponentFromURL|print Document' "$DRAVENHOLT_STANDIN_LOG" || true
 echo "---"
 ((boxes == 3)) || fail "the run with a crashing office showed $boxes boxes, not 3 (the crash, the second file, the end)"
-sed -n '/exit in the middle of the load/,$p' "$DRAVENHOLT_STANDIN_LOG" | grep -q 'office process started' ||
+# (no pipe into grep -q: the writer it leaves would fail the pipeline under pipefail)
+awk '/exit in the middle of the load/ { crashed = 1 } crashed && /office process started/ { found = 1 } END { exit !found }' "$DRAVENHOLT_STANDIN_LOG" ||
     fail "after the office's crash no new office was started for the next file"
 grep -q 'print Document#[0-9]* on "Gamma"' "$DRAVENHOLT_STANDIN_LOG" ||
     fail "after the crash the second file was not printed"
