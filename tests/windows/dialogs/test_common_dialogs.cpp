@@ -75,12 +75,13 @@ void Press(HWND dialog, int button)
     ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
-// What the test saw instead of the dialog.
-const char* NotShown(const char* title)
+// What the test saw instead of the dialog: the call's answer, which it gave without the dialog
+// having been worked (or after 30 s of looking for it).
+const char* NotShown(const char* title, const QString& answer)
 {
     static QByteArray text;
-    text = QByteArray("no dialog titled \"") + title +
-           "\" showed in 30 s (DISPLAY=" + qgetenv("DISPLAY") + ")";
+    text = QByteArray("no dialog titled \"") + title + "\" was worked; the call answered \"" +
+           answer.toUtf8().replace('\0', '|') + "\" (DISPLAY=" + qgetenv("DISPLAY") + ")";
     return text.constData();
 }
 
@@ -129,7 +130,7 @@ void CommonDialogsTest::oneFileIsItsPath()
         Press(dialog, IDOK);
     });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick one"), Filter);
-    QVERIFY2(user.Found(), NotShown("Pick one"));
+    QVERIFY2(user.Found(), NotShown("Pick one", answer));
     QCOMPARE(answer, Native(QStringLiteral("a.ods")));
 }
 
@@ -143,7 +144,7 @@ void CommonDialogsTest::severalFilesAreTheFolderThenEachName()
         Press(dialog, IDOK);
     });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick two"), Filter);
-    QVERIFY2(user.Found(), NotShown("Pick two"));
+    QVERIFY2(user.Found(), NotShown("Pick two", answer));
     QCOMPARE(answer.split(QChar(u'\0')),
              QStringList({Native(), QStringLiteral("c.ods"), QStringLiteral("b #2.ods")}));
 }
@@ -151,16 +152,18 @@ void CommonDialogsTest::severalFilesAreTheFolderThenEachName()
 void CommonDialogsTest::cancelAnswersNothing()
 {
     const DialogUser user(L"Pick none", [](HWND dialog) { Press(dialog, IDCANCEL); });
-    QCOMPARE(m_dialogs.OpenFiles(QStringLiteral("Pick none"), Filter), QString());
-    QVERIFY2(user.Found(), NotShown("Pick none"));
+    const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick none"), Filter);
+    QVERIFY2(user.Found(), NotShown("Pick none", answer));
+    QCOMPARE(answer, QString());
 }
 
 void CommonDialogsTest::folderBrowserOpensOnTheStartFolder()
 {
     const QString start = Native(QStringLiteral("sub folder"));
     const DialogUser user(L"Browse for Folder", [](HWND dialog) { Press(dialog, IDOK); });
-    QCOMPARE(m_dialogs.ChooseFolder(QStringLiteral("Please select folder:"), start), start);
-    QVERIFY2(user.Found(), NotShown("Browse for Folder"));
+    const QString answer = m_dialogs.ChooseFolder(QStringLiteral("Please select folder:"), start);
+    QVERIFY2(user.Found(), NotShown("Browse for Folder", answer));
+    QCOMPARE(answer, start);
 }
 
 QTEST_GUILESS_MAIN(CommonDialogsTest)
