@@ -40,7 +40,8 @@ void LoadPrinterList(const Printers& printers, ComboBox& combo, const Settings& 
 
 void RememberChosenPrinter(const ComboBox& combo, Settings& settings)
 {
-    settings.WriteSetting(SettingKeys::ChosenPrinter(), QString::number(qint16(combo.SelectedIndex())));
+    settings.WriteSetting(SettingKeys::ChosenPrinter(),
+                          QString::number(qint16(combo.SelectedIndex())));
 }
 
 } // namespace dravenholt

@@ -42,8 +42,7 @@ void ErrorReportTest::layoutA_data()
 
     const QString support =
         QStringLiteral("Please email screenshot of this message to support@kestrivel.example");
-    QTest::newRow("ordinary") << Tags::MoveUpClick() << QStringLiteral("Index out of bounds")
-                              << 108
+    QTest::newRow("ordinary") << Tags::MoveUpClick() << QStringLiteral("Index out of bounds") << 108
                               << QStringLiteral(
                                      "Index out of bounds\r\nin "
                                      "Morvath2021/08/31.Form1.PushButton3_Click at line 108\r\r") +
@@ -140,9 +139,9 @@ void ErrorReportTest::trapReportsAndGoesOnWithNextStatement()
     QCOMPARE(done,
              QStringList({QStringLiteral("100"), QStringLiteral("102a"), QStringLiteral("104")}));
     QCOMPARE(m_dialogs.messages.size(), 1);
-    QCOMPARE(m_dialogs.messages.first().text,
-             ErrorReport::ErrorText(Tags::ClearListClick(), QStringLiteral("Index out of bounds"),
-                                    102));
+    QCOMPARE(
+        m_dialogs.messages.first().text,
+        ErrorReport::ErrorText(Tags::ClearListClick(), QStringLiteral("Index out of bounds"), 102));
 }
 
 namespace {
