@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -37,7 +36,9 @@ constexpr int NameCombo = 0x47c;
 constexpr int NameEdit = 0x480;
 
 // Works a dialog titled title from another thread, as a user with the keyboard would: each step
-// gets the dialog's window once it shows. Gives up after 30 s.
+// gets the dialog's window once it shows. Gives up after 30 s. Worked() waits for the steps to
+// end: the dialog's call returns as soon as its last step is handled, which may be before this
+// thread runs again.
 class DialogUser final {
 public:
     DialogUser(std::wstring title, std::function<void(HWND)> steps)
@@ -55,11 +56,20 @@ public:
         })
     {
     }
-    ~DialogUser() { m_thread.join(); }
-    bool Found() const { return m_found; }
+    ~DialogUser()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Worked()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_found;
+    }
 
 private:
-    std::atomic<bool> m_found = false;
+    bool m_found = false;
     std::thread m_thread;
 };
 
@@ -125,18 +135,18 @@ void CommonDialogsTest::initTestCase()
 
 void CommonDialogsTest::oneFileIsItsPath()
 {
-    const DialogUser user(L"Pick one", [&](HWND dialog) {
+    DialogUser user(L"Pick one", [&](HWND dialog) {
         TypeName(dialog, Native(QStringLiteral("a.ods")));
         Press(dialog, IDOK);
     });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick one"), Filter);
-    QVERIFY2(user.Found(), NotShown("Pick one", answer));
+    QVERIFY2(user.Worked(), NotShown("Pick one", answer));
     QCOMPARE(answer, Native(QStringLiteral("a.ods")));
 }
 
 void CommonDialogsTest::severalFilesAreTheFolderThenEachName()
 {
-    const DialogUser user(L"Pick two", [&](HWND dialog) {
+    DialogUser user(L"Pick two", [&](HWND dialog) {
         TypeName(dialog, Native()); // the folder first, as a user types it
         Press(dialog, IDOK);
         ::Sleep(500);
@@ -144,25 +154,25 @@ void CommonDialogsTest::severalFilesAreTheFolderThenEachName()
         Press(dialog, IDOK);
     });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick two"), Filter);
-    QVERIFY2(user.Found(), NotShown("Pick two", answer));
+    QVERIFY2(user.Worked(), NotShown("Pick two", answer));
     QCOMPARE(answer.split(QChar(u'\0')),
              QStringList({Native(), QStringLiteral("c.ods"), QStringLiteral("b #2.ods")}));
 }
 
 void CommonDialogsTest::cancelAnswersNothing()
 {
-    const DialogUser user(L"Pick none", [](HWND dialog) { Press(dialog, IDCANCEL); });
+    DialogUser user(L"Pick none", [](HWND dialog) { Press(dialog, IDCANCEL); });
     const QString answer = m_dialogs.OpenFiles(QStringLiteral("Pick none"), Filter);
-    QVERIFY2(user.Found(), NotShown("Pick none", answer));
+    QVERIFY2(user.Worked(), NotShown("Pick none", answer));
     QCOMPARE(answer, QString());
 }
 
 void CommonDialogsTest::folderBrowserOpensOnTheStartFolder()
 {
     const QString start = Native(QStringLiteral("sub folder"));
-    const DialogUser user(L"Browse for Folder", [](HWND dialog) { Press(dialog, IDOK); });
+    DialogUser user(L"Browse for Folder", [](HWND dialog) { Press(dialog, IDOK); });
     const QString answer = m_dialogs.ChooseFolder(QStringLiteral("Please select folder:"), start);
-    QVERIFY2(user.Found(), NotShown("Browse for Folder", answer));
+    QVERIFY2(user.Worked(), NotShown("Browse for Folder", answer));
     QCOMPARE(answer, start);
 }
 
