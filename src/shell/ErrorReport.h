@@ -12,7 +12,8 @@ class Failure;
 // The one way the program tells the user of an unexpected failure.
 class ErrorReport final {
 public:
-    static QString SupportAddress() { return QStringLiteral("support@kestrivel.example"); }
+    // Set when the program is built (DRAVENHOLT_SUPPORT_ADDRESS in the top CMakeLists.txt).
+    static QString SupportAddress() { return QStringLiteral(DRAVENHOLT_SUPPORT_ADDRESS); }
 
     ErrorReport(Dialogs& dialogs, const ApplicationTitle& title);
 

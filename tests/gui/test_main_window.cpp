@@ -288,7 +288,7 @@ void MainWindowTest::unreadableHandFileIsReportedAndStartUpGoesOn()
     QCOMPARE(m_fixture->dialogs.messages.first().text.section(QStringLiteral("\r\n"), 1, 1),
              QStringLiteral(
                  "in Morvath2021/08/31.Form1.Form_Load at line 106\r\rPlease email screenshot of "
-                 "this message to support@kestrivel.example"));
+                 "this message to " DRAVENHOLT_SUPPORT_ADDRESS));
     QVERIFY(!Form().HasHandCursor());
     // The steps after the failed one still ran.
     QCOMPARE(Form().windowTitle(), QStringLiteral("Dravenholt"));

@@ -41,7 +41,7 @@ void ErrorReportTest::layoutA_data()
     QTest::addColumn<QString>("expected");
 
     const QString support =
-        QStringLiteral("Please email screenshot of this message to support@kestrivel.example");
+        QStringLiteral("Please email screenshot of this message to " DRAVENHOLT_SUPPORT_ADDRESS);
     QTest::newRow("ordinary") << Tags::MoveUpClick() << QStringLiteral("Index out of bounds") << 108
                               << QStringLiteral(
                                      "Index out of bounds\r\nin "

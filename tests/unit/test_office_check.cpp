@@ -76,7 +76,8 @@ void OfficeCheckTest::missingOfficeAsks()
             "error is a "
             "mistake and you have OpenOffice installed, please email a screenshot of this error "
             "message "
-            "and a screenshot of the OpenOffice 'About' window to support@kestrivel.example)"));
+            "and a screenshot of the OpenOffice 'About' window to " DRAVENHOLT_SUPPORT_ADDRESS
+            ")"));
 }
 
 // An office that is there but too slow to start (a loaded machine) or that ended as it started:
