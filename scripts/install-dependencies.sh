@@ -22,6 +22,8 @@ packages=(
     zip unzip
     # the format check of the test run
     clang-format git
+    # Qt's own texts in the desktop's language (the package recommends them; a test reads them)
+    qt6-translations-l10n
     # the Debian package: CPack's dependency search (dpkg-shlibdeps, file) and gzip for its
     # documents; its test checks it with lintian, the metainfo with appstreamcli, and installs
     # and removes it with apt

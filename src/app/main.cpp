@@ -1,4 +1,5 @@
 #include "RealServices.h"
+#include "platform/qt/QtTranslations.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main([[maybe_unused]] int argc, char* argv[])
     int qtArgumentCount = 1;
     QApplication application(qtArgumentCount, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("dravenholt"));
+    // Qt's buttons and file chooser in the desktop's language; a missing translation leaves them
+    // in English, as before.
+    InstallQtTranslations();
 
     RealServices services(QCoreApplication::applicationDirPath());
     MainWindow form(services.ForWindow());
