@@ -788,10 +788,20 @@ QString ReadUserOptions()
     return QString::fromUtf8(file.readAll());
 }
 
+bool UserOptionsExist()
+{
+    return QFile::exists(QDir::homePath() + QStringLiteral("/.cups/lpoptions"));
+}
+
+// A null text: no file at all.
 void WriteUserOptions(const QString& text)
 {
-    QDir().mkpath(QDir::homePath() + QStringLiteral("/.cups"));
     QFile file(QDir::homePath() + QStringLiteral("/.cups/lpoptions"));
+    if (text.isNull()) {
+        QVERIFY(!file.exists() || file.remove());
+        return;
+    }
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/.cups"));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.toUtf8());
 }
@@ -801,7 +811,7 @@ void WriteUserOptions(const QString& text)
 void PrintTest::defaultAsTheUserHadItAfterARun_data()
 {
     QTest::addColumn<QString>("variable"); // PRINTER or LPDEST, set to Alpha
-    QTest::addColumn<QString>("options");  // the user's lpoptions before the run
+    QTest::addColumn<QString>("options");  // the user's lpoptions before the run; null: none
     QTest::addColumn<QString>("server");   // the print server's own default
     QTest::newRow("PRINTER set") << QStringLiteral("PRINTER") << QStringLiteral("Default Gamma\n")
                                  << QString();
@@ -810,7 +820,8 @@ void PrintTest::defaultAsTheUserHadItAfterARun_data()
     QTest::newRow("options of other printers kept")
         << QString() << QStringLiteral("Dest Alpha media=a4\nDefault Gamma sides=two-sided\n")
         << QString();
-    QTest::newRow("no default at all") << QString() << QString() << QString();
+    QTest::newRow("no default at all") << QString() << QStringLiteral("") << QString();
+    QTest::newRow("no options file") << QString() << QString() << QString();
     // Comes last: the server keeps its default for the rest of the tests.
     QTest::newRow("only a server default") << QString() << QString() << QStringLiteral("Alpha");
 }
@@ -847,6 +858,8 @@ void PrintTest::defaultAsTheUserHadItAfterARun()
     QCOMPARE(m_cups->Jobs(QStringLiteral("Alpha")).size(), alpha);
     QCOMPARE(m_cups->Jobs(QStringLiteral("Gamma")).size(), gamma);
     QCOMPARE(ReadUserOptions(), before);
+    // A user without an options file still has none (nor one left empty: CUPS reads both alike).
+    QCOMPARE(UserOptionsExist(), !options.isEmpty());
     QCOMPARE(m_printers.DefaultPrinter(), effective);
     if (!variable.isEmpty())
         QCOMPARE(qgetenv(variable.toLatin1().constData()), QByteArray("Alpha"));
@@ -863,6 +876,7 @@ void PrintTest::defaultAsTheUserHadItAfterARun()
     QVERIFY(JobTexts(QStringLiteral("Gamma")).last().contains(m_markers[2]));
     QCOMPARE(m_cups->Jobs(QStringLiteral("Beta")).size(), beta + 2);
     QCOMPARE(ReadUserOptions(), before);
+    QCOMPARE(UserOptionsExist(), !options.isEmpty());
 }
 
 // The queue stops taking jobs after the first file: the later files are reported by name with

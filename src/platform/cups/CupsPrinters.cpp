@@ -234,6 +234,16 @@ void CupsPrinters::StoreUserDefault(const QString& name)
     if (!stored)
         edited << QStringLiteral("Default ") + name;
 
+    if (edited.isEmpty()) {
+        // Nothing left to keep: no file, as for a user who never stored a default (libcups
+        // reads a missing file as an empty one). A run on the printers of a user who had no
+        // file so leaves none behind.
+        QFile file(UserOptionsFile());
+        if (file.exists() && !file.remove())
+            throw FileFailure(file);
+        return;
+    }
+
     const QString folder = QFileInfo(UserOptionsFile()).absolutePath();
     QDir().mkpath(folder);
     QFile::setPermissions(folder,
