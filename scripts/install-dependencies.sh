@@ -22,6 +22,8 @@ packages=(
     zip unzip
     # the format check of the test run
     clang-format git
+    # the program icon's scalable picture
+    qt6-svg-dev
     # Qt's own texts in the desktop's language (the package recommends them; a test reads them)
     qt6-translations-l10n
     # the Debian package: CPack's dependency search (dpkg-shlibdeps, file) and gzip for its

@@ -25,13 +25,8 @@ QPainterPath RoundedRect(const QRectF& rect, qreal radius)
 
 } // namespace
 
-QImage PaintProgramIcon(int size)
+void DrawProgramIcon(QPainter& painter)
 {
-    QImage image = TransparentImage(size);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 256.0, size / 256.0);
-
     // A stack of spreadsheets...
     painter.setPen(QPen(QColor(0x7d, 0x8c, 0x99), 6));
     painter.setBrush(QColor(0xe3, 0xea, 0xf0));
@@ -64,6 +59,15 @@ QImage PaintProgramIcon(int size)
     painter.setPen(QPen(QColor(0x2f, 0x6d, 0xb5), 4));
     painter.drawLine(QLineF(172, 208, 196, 208));
     painter.drawLine(QLineF(172, 217, 190, 217));
+}
+
+QImage PaintProgramIcon(int size)
+{
+    QImage image = TransparentImage(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 256.0, size / 256.0);
+    DrawProgramIcon(painter);
     return image;
 }
 

@@ -4,11 +4,16 @@
 #include <QImage>
 #include <QPoint>
 
+class QPainter;
+
 namespace dravenholt {
 
 // The program's own pictures, drawn rather than shipped so they are sharp at any scale.
 enum class ArrowDirection { Up, Down };
 
+// The program icon on a canvas of 256 x 256 units, whatever the painter draws on (an image, or
+// the scalable picture desktops are given).
+void DrawProgramIcon(QPainter& painter);
 QImage PaintProgramIcon(int size);
 QIcon ProgramIcon();
 
