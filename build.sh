@@ -5,8 +5,10 @@
 #                   (in build-sanitize), then the tests with a private cupsd and office, then
 #                   the Windows stages of ./build.sh windows. Every stage runs and prints its
 #                   result; the command fails at the end if one failed.
-# ./build.sh package  installs what is missing, builds, and makes the Debian package
-#                   build/dravenholt_VERSION_ARCH.deb (sudo apt install ./build/dravenholt_*.deb)
+# ./build.sh package  installs what is missing and makes the Debian package with
+#                   dpkg-buildpackage from a copy of this tree in build-package (only what is
+#                   installed is built), and prints its path:
+#                   build-package/dravenholt_VERSION_ARCH.deb (sudo apt install ./build-package/...)
 # ./build.sh windows  installs what is missing, cross-builds Qt for Windows once (kept in
 #                   ~/.cache/dravenholt), builds the Windows program and its tests with MinGW-w64,
 #                   runs the tests under wine, and writes the portable folder
@@ -32,13 +34,7 @@ if [[ $what == run ]]; then
 fi
 
 if [[ $what == package ]]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build -j"$(nproc)"
-    log=$(cd build && cpack) || { echo "$log" >&2; exit 1; }
-    package=$(sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<< "$log")
-    [[ -f $package ]] || { echo "$log" >&2; echo "cpack named no package" >&2; exit 1; }
-    echo "$package"
-    exit 0
+    exec scripts/build-package.sh build-package
 fi
 
 results=()

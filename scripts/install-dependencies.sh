@@ -18,7 +18,8 @@ packages=(
     cups-daemon poppler-utils xvfb xauth xdotool x11-utils desktop-file-utils procps
     # to send a window the close request a window manager sends
     libxcb1-dev
-    # zip and unzip to give a macro workbook made by the office the code name of its workbook
+    # zip and unzip to repack the samples the same way every build, and to give a macro workbook
+    # made by the office the code name of its workbook
     zip unzip
     # the format check of the test run
     clang-format git
@@ -26,10 +27,11 @@ packages=(
     qt6-svg-dev
     # Qt's own texts in the desktop's language (the package recommends them; a test reads them)
     qt6-translations-l10n
-    # the Debian package: CPack's dependency search (dpkg-shlibdeps, file) and gzip for its
-    # documents; its test checks it with lintian, the metainfo with appstreamcli, and installs
+    # the Debian package: dpkg-buildpackage and debhelper, dpkg-buildflags for the hardening
+    # flags of every build, gzip for its documents; its test checks it with lintian, the
+    # metainfo with appstreamcli, the hardening with hardening-check (devscripts), and installs
     # and removes it with apt
-    dpkg-dev file gzip lintian appstream
+    dpkg-dev debhelper devscripts file gzip lintian appstream
 )
 
 missing=()
