@@ -14,7 +14,7 @@ namespace dravenholt {
 
 // The error trap of a procedure that "resumes next". The procedure runs each numbered statement
 // through it; a failure inside the statement, or inside any trap-less helper it calls, abandons
-// the rest of that statement, shows layout A with the tag and the statement's number, and the
+// the rest of that statement, shows the error box with the tag and the statement's number, and the
 // procedure goes on with its next statement.
 class Trap final {
 public:

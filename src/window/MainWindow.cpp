@@ -332,8 +332,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_listView && event->type() == QEvent::KeyPress) {
         // The Delete key, whatever the modifiers; the list still sees every key.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
-            Untrapped("ListView1_KeyDown",
-                      [&] { m_reordering->KeyPressed(Reordering::DeleteKey); });
+            Untrapped("ListView1_KeyDown", [&] { m_reordering->DeleteKeyPressed(); });
     } else if (event->type() == QEvent::MouseMove) {
         if (qobject_cast<QPushButton*>(watched))
             ButtonHover(*m_cursor);

@@ -84,7 +84,7 @@ private Q_SLOTS:
     void propertyValueWhenNoServiceManager();
     void callsOnMissingObjectsFail();
     void printWithoutFrameRequestsNothing();
-    void printerTheOfficeDoesNotKnowPrintsNothing();
+    void printerTheOfficeDoesNotKnowFailsBeforePrinting();
     void documentUrl_data();
     void documentUrl();
 
@@ -199,7 +199,7 @@ void OfficeCallsTest::printWithoutFrameRequestsNothing()
 }
 
 // For a printer it does not know the office would print on its default printer: it must not.
-void OfficeCallsTest::printerTheOfficeDoesNotKnowPrintsNothing()
+void OfficeCallsTest::printerTheOfficeDoesNotKnowFailsBeforePrinting()
 {
     m_automation.unknownPrinters = {QStringLiteral("Beta")};
     OfficeCalls writer(m_automation, m_report);
