@@ -1,4 +1,5 @@
 #include "RealServices.h"
+#include "platform/QuitOnTermination.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
