@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace dravenholt {
@@ -24,9 +25,12 @@ public:
     {
     }
 
-    // True when the statement ran through.
+    // True when the statement ran through. A statement that cannot fail is not run through a
+    // trap: its number could never be reported.
     template <typename Statement> bool Run(qint32 number, Statement&& statement)
     {
+        static_assert(!std::is_nothrow_invocable_v<Statement&>,
+                      "a statement that cannot fail needs no trap");
         m_line = number;
         try {
             std::forward<Statement>(statement)();
@@ -46,6 +50,8 @@ public:
     // A conditional step: a test that fails counts as passed, so the steps it guards run.
     template <typename Condition> bool Test(qint32 number, Condition&& condition)
     {
+        static_assert(!std::is_nothrow_invocable_v<Condition&>,
+                      "a test that cannot fail needs no trap");
         bool passed = true;
         Run(number, [&] { passed = std::forward<Condition>(condition)(); });
         return passed;
