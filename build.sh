@@ -70,8 +70,13 @@ build_main() {
         cmake --build build -j"$(nproc)"
 }
 
+# Each ctest stage writes a JUnit report of its tests into test-reports/ (named after the stage),
+# which the results list at the end.
+reports=$PWD/test-reports
+rm -rf "$reports" && mkdir -p "$reports"
+
 fast_tests() {
-    (cd build && ctest --output-on-failure -j"$(nproc)" -LE integration)
+    (cd build && ctest --output-on-failure -j"$(nproc)" -LE integration --output-junit "$reports/fast.xml")
 }
 
 # The tests without a private cupsd and office once more, built with AddressSanitizer and
@@ -83,11 +88,13 @@ sanitizer_tests() {
             ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/leaks.supp \
-            ctest --output-on-failure -j"$(nproc)" -LE integration)
+            ctest --output-on-failure -j"$(nproc)" -LE integration --output-junit "$reports/sanitizers.xml")
 }
 
+# The benchmarks are built here (not run), so that they stay whole outside the default build.
 integration_tests() {
-    (cd build && ctest --output-on-failure -j"$(nproc)" -L integration)
+    cmake --build build -j"$(nproc)" --target dravenholt_benches &&
+        (cd build && ctest --output-on-failure -j"$(nproc)" -L integration --output-junit "$reports/integration.xml")
 }
 
 # Windows: Qt cross-built once into the cache, then the program and its tests with MinGW-w64,
@@ -106,7 +113,7 @@ windows_build() {
 }
 
 windows_tests() {
-    (cd build-windows && ctest --output-on-failure -j"$(nproc)")
+    (cd build-windows && ctest --output-on-failure -j"$(nproc)" --output-junit "$reports/windows.xml")
 }
 
 # The portable folder under the name of the folder in the zip (CPack's package file name).
@@ -152,4 +159,7 @@ fi
 echo
 echo "=== results"
 printf '%s\n' "${results[@]}"
+if compgen -G "$reports/*.xml" > /dev/null; then
+    echo "JUnit reports: $(ls "$reports"/*.xml | tr '\n' ' ')"
+fi
 exit "$failed"
