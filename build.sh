@@ -105,8 +105,13 @@ windows_toolchain() {
         [[ -f $windows_qt/.complete ]]
 }
 
+# The program's cursors and icon are drawn by the Linux build's tool when there is one (the test
+# stages build it first); without it the Windows tool draws them under wine.
 windows_build() {
+    local host_assets=$PWD/build/tools/assets/dravenholt-assets
+    [[ -x $host_assets ]] || host_assets=
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DDRAVENHOLT_HOST_ASSETS_TOOL="$host_assets" \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_PREFIX_PATH="$windows_qt" -DCMAKE_FIND_ROOT_PATH="$windows_qt" &&
         cmake --build build-windows -j"$(nproc)"
