@@ -66,8 +66,13 @@ build_main() {
         cmake --build build -j"$(nproc)"
 }
 
+# Each ctest stage writes a JUnit report of its tests into test-reports/ (named after the stage),
+# which the results list at the end.
+reports=$PWD/test-reports
+rm -rf "$reports" && mkdir -p "$reports"
+
 fast_tests() {
-    (cd build && ctest --output-on-failure -j"$(nproc)" -LE integration)
+    (cd build && ctest --output-on-failure -j"$(nproc)" -LE integration --output-junit "$reports/fast.xml")
 }
 
 # The tests without a private cupsd and office once more, built with AddressSanitizer and
@@ -79,11 +84,13 @@ sanitizer_tests() {
             ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
             UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
             LSAN_OPTIONS=suppressions=$PWD/../tests/sanitizer/leaks.supp \
-            ctest --output-on-failure -j"$(nproc)" -LE integration)
+            ctest --output-on-failure -j"$(nproc)" -LE integration --output-junit "$reports/sanitizers.xml")
 }
 
+# The benchmarks are built here (not run), so that they stay whole outside the default build.
 integration_tests() {
-    (cd build && ctest --output-on-failure -j"$(nproc)" -L integration)
+    cmake --build build -j"$(nproc)" --target dravenholt_benches &&
+        (cd build && ctest --output-on-failure -j"$(nproc)" -L integration --output-junit "$reports/integration.xml")
 }
 
 # Windows: Qt cross-built once into the cache, then the program and its tests with MinGW-w64,
@@ -94,15 +101,20 @@ windows_toolchain() {
         [[ -f $windows_qt/.complete ]]
 }
 
+# The program's cursors and icon are drawn by the Linux build's tool when there is one (the test
+# stages build it first); without it the Windows tool draws them under wine.
 windows_build() {
+    local host_assets=$PWD/build/tools/assets/dravenholt-assets
+    [[ -x $host_assets ]] || host_assets=
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DDRAVENHOLT_HOST_ASSETS_TOOL="$host_assets" \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_PREFIX_PATH="$windows_qt" -DCMAKE_FIND_ROOT_PATH="$windows_qt" &&
         cmake --build build-windows -j"$(nproc)"
 }
 
 windows_tests() {
-    (cd build-windows && ctest --output-on-failure -j"$(nproc)")
+    (cd build-windows && ctest --output-on-failure -j"$(nproc)" --output-junit "$reports/windows.xml")
 }
 
 # The portable folder under the name of the folder in the zip (CPack's package file name).
@@ -148,4 +160,7 @@ fi
 echo
 echo "=== results"
 printf '%s\n' "${results[@]}"
+if compgen -G "$reports/*.xml" > /dev/null; then
+    echo "JUnit reports: $(ls "$reports"/*.xml | tr '\n' ' ')"
+fi
 exit "$failed"

@@ -1,4 +1,5 @@
 #include "RealServices.h"
+#include "platform/QuitOnTermination.h"
 #include "platform/qt/QtTranslations.h"
 #include "window/MainWindow.h"
 

@@ -22,8 +22,8 @@ AddAllFiles::AddAllFiles(AddAllFilesServices services)
 
 void AddAllFiles::AddFolderTree()
 {
-    // Steps, as a report numbers them: 100 the extension asked and stored, 104 the folder
-    // chosen, 334 the folder stored, 112 the hourglass, 116 the scan, 136 the arrow again.
+    // Steps, as a report numbers them: 100 the extension asked and stored, 334 the folder
+    // stored, 116 the scan.
     auto& s = m_services;
     Trap trap(s.report, Tags::AddFolderClick());
 
@@ -38,17 +38,14 @@ void AddAllFiles::AddFolderTree()
     if (extension.isEmpty())
         return;
 
-    QString chosen;
-    trap.Run(104, [&] {
-        m_lastFolder = s.settings.ReadSetting(SettingKeys::LastFolder(), QString());
-        chosen = s.dialogs.ChooseFolder(FolderTitle(), m_lastFolder);
-    });
+    m_lastFolder = s.settings.ReadSetting(SettingKeys::LastFolder(), QString());
+    const QString chosen = s.dialogs.ChooseFolder(FolderTitle(), m_lastFolder);
     if (chosen.isEmpty())
         return;
     m_lastFolder = chosen;
     trap.Run(334, [&] { s.settings.WriteSetting(SettingKeys::LastFolder(), m_lastFolder); });
 
-    trap.Run(112, [&] { s.cursor.SetShape(CursorShape::Hourglass); });
+    s.cursor.SetShape(CursorShape::Hourglass);
     ScanResult folders{{AsFolder(chosen, s.fileSystem.Form())}, {}};
     trap.Run(116, [&] { folders = s.scan.Folders(folders.paths, true); });
     if (s.events.ProgramEnding())
@@ -57,7 +54,7 @@ void AddAllFiles::AddFolderTree()
     const ScanResult files = s.scan.FilesToAdd(folders.paths, QStringLiteral("*.") + extension);
     for (const QString& path : files.paths)
         s.list.AppendEntry(path);
-    trap.Run(136, [&] { s.cursor.SetShape(CursorShape::Standard); });
+    s.cursor.SetShape(CursorShape::Standard);
     ReportUnnamable(s.dialogs, s.title.Text(), folders.unnamable + files.unnamable,
                     s.fileSystem.Form());
 }

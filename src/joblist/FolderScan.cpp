@@ -25,13 +25,13 @@ FolderScan::FolderScan(const FileSystem& fileSystem, EventPump& events, ErrorRep
 {
 }
 
-bool FolderScan::IsFolder(const QString& path) const
+bool FolderScan::IsFolder(const QString& path) const noexcept
 {
     const auto attributes = FolderAttributes(path);
     return attributes && (*attributes & FileAttribute::Directory);
 }
 
-std::optional<quint32> FolderScan::FolderAttributes(const QString& path) const
+std::optional<quint32> FolderScan::FolderAttributes(const QString& path) const noexcept
 {
     if (m_scanDepth == 0)
         return m_fileSystem.Attributes(path);
@@ -111,13 +111,13 @@ bool FolderScan::Yield()
     return !m_events.ProgramEnding();
 }
 
-bool FolderScan::ExcludedFolder(const QString& folder) const
+bool FolderScan::ExcludedFolder(const QString& folder) const noexcept
 {
     return ExcludedByAttributes(folder, FolderAttributes(folder));
 }
 
 bool FolderScan::ExcludedByAttributes(const QString& folder,
-                                      std::optional<quint32> attributes) const
+                                      std::optional<quint32> attributes) const noexcept
 {
     // A hidden system folder, link or not; the root is always looked into, though a drive root
     // carries exactly these bits.
@@ -147,7 +147,6 @@ void FolderScan::ScanLevel(QStringList& folders, bool recurse, QStringList& unna
     //   116  the level's first folder, read afresh just before its listing ("Path not found"
     //        when it has gone)
     //   150  the next level, when recursing
-    //   158  each new folder: a hidden system folder?   160  taken onto the list
     // What fails while a folder is listed falls under the listing rule, which reports nothing.
     Trap trap(m_report, Tags::AddSubfolders());
     QStringList newFolders;
@@ -174,8 +173,8 @@ void FolderScan::ScanLevel(QStringList& folders, bool recurse, QStringList& unna
             continue;
         if (!Yield())
             return;
-        if (trap.Test(158, [&] { return !ExcludedFolder(n); }))
-            trap.Run(160, [&] { folders.append(n); });
+        if (!ExcludedFolder(n))
+            folders.append(n);
     }
 }
 

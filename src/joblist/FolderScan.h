@@ -41,7 +41,7 @@ public:
     // by folder, as the job list takes them: names that start with "~", and files that are
     // exactly hidden and archive (value 34), are left out.
     ScanResult FilesToAdd(const QStringList& folders, const QString& pattern);
-    bool IsFolder(const QString& path) const;
+    bool IsFolder(const QString& path) const noexcept;
     static bool HasUnsafeCharacters(const QString& name);
 
 private:
@@ -52,8 +52,9 @@ private:
     };
     MatchedFiles MatchingEntries(const QString& folder, const QString& pattern);
     bool Yield();
-    bool ExcludedFolder(const QString& folder) const;
-    bool ExcludedByAttributes(const QString& folder, std::optional<quint32> attributes) const;
+    bool ExcludedFolder(const QString& folder) const noexcept;
+    bool ExcludedByAttributes(const QString& folder,
+                              std::optional<quint32> attributes) const noexcept;
     // Extends folders by their subfolders; the recursion of Folders.
     void ScanLevel(QStringList& folders, bool recurse, QStringList& unnamable);
     // Notes the subfolders of folder d for the next level, or takes d off the list when it
@@ -61,7 +62,7 @@ private:
     // listing are reported through the trap. False when the window was closed meanwhile.
     bool ListSubfolders(const QString& d, QStringList& folders, QStringList& newFolders,
                         QStringList& unnamable, Trap* beforeListing);
-    std::optional<quint32> FolderAttributes(const QString& path) const;
+    std::optional<quint32> FolderAttributes(const QString& path) const noexcept;
 
     const FileSystem& m_fileSystem;
     EventPump& m_events;

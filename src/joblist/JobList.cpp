@@ -4,7 +4,7 @@
 
 namespace dravenholt {
 
-void AddJobListColumn(ListView& list)
+void AddJobListColumn(ListView& list) noexcept
 {
     list.AddColumn(JobListColumnHeader());
 }

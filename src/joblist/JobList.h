@@ -19,7 +19,7 @@ inline QString JobListHint()
 }
 
 // The list's one column, in the two steps the start-up numbers separately.
-void AddJobListColumn(ListView& list);
+void AddJobListColumn(ListView& list) noexcept;
 void SetJobListColumnWidth(ListView& list);
 void PrepareJobList(ListView& list);
 

@@ -89,11 +89,9 @@ void Reordering::RemoveSelected()
         list.RemoveEntry(*selected);
 }
 
-void Reordering::KeyPressed(int keyCode)
+void Reordering::DeleteKeyPressed()
 {
-    // Shift, Ctrl and Alt make no difference.
-    if (keyCode == DeleteKey)
-        RemoveSelected();
+    RemoveSelected();
 }
 
 void Reordering::DoubleClicked()

@@ -27,7 +27,6 @@ struct ReorderingServices {
 // all but dragging do nothing while the window shows the hourglass.
 class Reordering final {
 public:
-    static constexpr int DeleteKey = 46;
     // Screen rows (pixels from the top of the screen) that decide where a drag scrolls.
     static constexpr int ScrollUpBelow = 305;
     static constexpr int ScrollDownFrom = 365;
@@ -37,7 +36,7 @@ public:
     void MoveSelectedUp();   // Move Up
     void MoveSelectedDown(); // Move Down
     void ClearList();        // Clear List
-    void KeyPressed(int keyCode);
+    void DeleteKeyPressed(); // whatever the modifiers
     void DoubleClicked();
 
     void EntryClicked(qint32 position);

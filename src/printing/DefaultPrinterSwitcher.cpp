@@ -12,7 +12,7 @@ DefaultPrinterSwitcher::DefaultPrinterSwitcher(Printers& printers, DefaultPrinte
 {
 }
 
-void DefaultPrinterSwitcher::RepairAfterEndedCopies()
+void DefaultPrinterSwitcher::RepairAfterEndedCopies() noexcept
 {
     try {
         // A switch of this copy's that could not be undone when its run ended.
@@ -65,7 +65,7 @@ void DefaultPrinterSwitcher::SwitchTo(const std::optional<QString>& previous, co
     MakeUserDefault(m_printers, chosen);
 }
 
-void DefaultPrinterSwitcher::SwitchBack()
+void DefaultPrinterSwitcher::SwitchBack() noexcept
 {
     if (!m_switched)
         return;

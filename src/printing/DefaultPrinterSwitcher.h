@@ -22,7 +22,7 @@ public:
     // Undoes what copies that ended without cleaning up left switched, and a switch of this
     // copy's that could not be undone when its run ended. Silent: what cannot be undone now
     // stays journalled for the next time.
-    void RepairAfterEndedCopies();
+    void RepairAfterEndedCopies() noexcept;
 
     // The user's own default before this run. Another copy that is printing now has switched it
     // already: its record tells what the user's default was. Nothing when it cannot be read
@@ -32,7 +32,7 @@ public:
     // printer the default always is; without a known previous default nothing is switched.
     void SwitchTo(const std::optional<QString>& previous, const QString& chosen);
     // Puts the previous default back while the chosen one is still the default. Silent.
-    void SwitchBack();
+    void SwitchBack() noexcept;
 
 private:
     void Undo(const DefaultPrinterSwitch& change);

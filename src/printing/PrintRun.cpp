@@ -59,12 +59,10 @@ void PrintRun::RepairDefaultPrinter()
     m_defaultPrinter.RepairAfterEndedCopies();
 }
 
-// Steps, as a report numbers them:
-//   156  "No files added."            106  the default printer read
+// Steps, as a report numbers them (the steps between them cannot fail):
+//   106  the default printer read
 //   108  the printer of the run chosen, and made the default meanwhile
-//   112-142  each position (PrintFile)
-//   146  the default printer back     148  the arrow back
-//   150, 152  the bar emptied          154  "Done."
+//   112-140  each position (PrintFile)
 void PrintRun::StartPrinting()
 {
     auto& s = m_services;
@@ -73,10 +71,8 @@ void PrintRun::StartPrinting()
         return;
     m_isPrinting = true;
     if (s.list.EntryCount() == 0) {
-        trap.Run(156, [&] {
-            s.dialogs.ShowMessage(QStringLiteral("No files added."), s.title.Text(),
-                                  MessageButtons::Ok, MessageIcon::None);
-        });
+        s.dialogs.ShowMessage(QStringLiteral("No files added."), s.title.Text(), MessageButtons::Ok,
+                              MessageIcon::None);
         m_isPrinting = false;
         return;
     }
@@ -119,18 +115,16 @@ void PrintRun::StartPrinting()
     }
     const QString notKept = KeepRecord(run);
 
-    trap.Run(146, [&] { m_defaultPrinter.SwitchBack(); });
-    trap.Run(148, [&] { s.cursor.SetShape(CursorShape::Standard); });
-    trap.Run(150, [&] { s.bar.SetValue(0); });
-    trap.Run(152, [&] { s.bar.SetCaption(QStringLiteral("Progress Bar")); });
+    m_defaultPrinter.SwitchBack();
+    s.cursor.SetShape(CursorShape::Standard);
+    s.bar.SetValue(0);
+    s.bar.SetCaption(QStringLiteral("Progress Bar"));
     // Said once, before the run's last word: the boxes of the run said everything else.
     if (!notKept.isEmpty())
         s.dialogs.ShowMessage(QStringLiteral("The record of this run was not kept: ") + notKept,
                               s.title.Text(), MessageButtons::Ok, MessageIcon::Warning);
-    trap.Run(154, [&] {
-        s.dialogs.ShowMessage(QStringLiteral("Done."), s.title.Text(), MessageButtons::Ok,
-                              MessageIcon::None);
-    });
+    s.dialogs.ShowMessage(QStringLiteral("Done."), s.title.Text(), MessageButtons::Ok,
+                          MessageIcon::None);
     m_isPrinting = false;
 }
 
@@ -260,12 +254,12 @@ QString PrintRun::KeepRecord(const RunState& run) noexcept
     return {};
 }
 
-// Steps, as a report numbers them:
-//   112  the file's path          114  the bar's share      116  the bar's caption
-//   118  the window's turn        120  the office           122  its desktop
-//   124  the file loaded hidden   126  the dispatch helper  128, 130  controller and frame
+// Steps, as a report numbers them (the steps between them cannot fail):
+//   112  the file's path          114  the bar's share (none of an emptied list)
+//   120  the office               122  its desktop          124  the file loaded hidden
+//   126  the dispatch helper      128, 130  controller and frame
 //   132, 134  one copy, collated  136  printed, and confirmed by the print system
-//   138  the wait                 140  closed
+//   140  closed
 bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<PrintJob>& job)
 {
     auto& s = m_services;
@@ -280,11 +274,9 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     if (now == 0)
         trap.Report(114, Failure(FailureCode::DivisionByZero, QStringLiteral("Division by zero")));
     else
-        trap.Run(114, [&] { s.bar.SetValue(std::floor(double(i) / double(now) * 100.0)); });
-    trap.Run(116, [&] {
-        s.bar.SetCaption(QStringLiteral("Processing: ") + FileNameOf(path, s.fileSystem.Form()));
-    });
-    trap.Run(118, [&] { s.events.ProcessPendingEvents(); });
+        s.bar.SetValue(std::floor(double(i) / double(now) * 100.0));
+    s.bar.SetCaption(QStringLiteral("Processing: ") + FileNameOf(path, s.fileSystem.Form()));
+    s.events.ProcessPendingEvents();
     if (s.events.ProgramEnding())
         return false;
     // A position without a file (the list was emptied meanwhile) prints nothing: there is
@@ -382,7 +374,8 @@ bool PrintRun::PrintFile(RunState& run, qint32 i, QString& path, std::optional<P
     // The office was ended with the document in it: there is nothing left to close.
     if (officeGivenUp || ending())
         return !ending();
-    step(138, [&] { s.sleeper.Sleep(FixedWaitMs); });
+    if (!officeGoneAt)
+        s.sleeper.Sleep(FixedWaitMs);
     step(140, [&] { OfficeCalls::Close(document); });
     document.reset();
     // The office's print request answers nothing; the print system tells whether the file

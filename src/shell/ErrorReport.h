@@ -17,9 +17,9 @@ public:
 
     ErrorReport(Dialogs& dialogs, const ApplicationTitle& title);
 
-    // Layout A: "Application Error", OK, warning icon; returns after OK.
+    // The error box: "Application Error", OK, warning icon; returns after OK.
     void ReportError(const QString& tag, const Failure& failure, qint32 number);
-    // Layout B: the printer-name failure, titled with the application title, no icon.
+    // The printer box: the printer-name failure, titled with the application title, no icon.
     void ReportPrinterError(const Failure& failure);
 
     static QString ErrorText(const QString& tag, const QString& description, qint32 number);

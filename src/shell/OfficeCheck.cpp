@@ -30,7 +30,7 @@ QString OfficeCheck::NotStartedText(const QString& reason)
 }
 
 bool OfficeCheck::FindOrOfferDownload(Automation& automation, Dialogs& dialogs, Desktop& desktop,
-                                      const ApplicationTitle& title)
+                                      const ApplicationTitle& title) noexcept
 {
     try {
         // Only a probe: released at once.

@@ -26,7 +26,7 @@ public:
     // download page, opens it on Yes, and answers false: the program is to end without showing
     // its window. Shows no error report, whatever fails.
     static bool FindOrOfferDownload(Automation& automation, Dialogs& dialogs, Desktop& desktop,
-                                    const ApplicationTitle& title);
+                                    const ApplicationTitle& title) noexcept;
 };
 
 } // namespace dravenholt

@@ -4,7 +4,7 @@
 
 namespace dravenholt {
 
-bool PathExists(const FileSystem& fileSystem, const QString& path)
+bool PathExists(const FileSystem& fileSystem, const QString& path) noexcept
 {
     try {
         return fileSystem.LastModified(path).has_value();

@@ -19,7 +19,7 @@ QString CollapsePairs(QStringView text, QChar separator)
 
 } // namespace
 
-QString FileNameOf(const QString& path, PathForm form)
+QString FileNameOf(const QString& path, PathForm form) noexcept
 {
     return path.mid(path.lastIndexOf(form.separator) + 1);
 }

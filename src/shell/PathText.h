@@ -7,7 +7,7 @@
 namespace dravenholt {
 
 // The part of a path after its last separator; all of it when there is none.
-QString FileNameOf(const QString& path, PathForm form);
+QString FileNameOf(const QString& path, PathForm form) noexcept;
 
 // Replaces each doubled separator with one, pairs taken left to right ("a\\\b" gives "a\\b"),
 // as joining a folder that ends with one and a name leaves them. A path that starts with

@@ -9,7 +9,7 @@ Settings::Settings(SettingsStore& store)
 {
 }
 
-QString Settings::ReadSetting(const QString& key, const QString& defaultValue) const
+QString Settings::ReadSetting(const QString& key, const QString& defaultValue) const noexcept
 {
     return m_store.Value(key).value_or(defaultValue);
 }

@@ -36,7 +36,7 @@ public:
     explicit Settings(SettingsStore& store);
 
     // The stored text when the key exists, even when empty; otherwise the default.
-    QString ReadSetting(const QString& key, const QString& defaultValue) const;
+    QString ReadSetting(const QString& key, const QString& defaultValue) const noexcept;
     // Stored at once; a refused write throws to the caller's trap.
     void WriteSetting(const QString& key, const QString& value);
 

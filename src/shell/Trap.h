@@ -8,13 +8,14 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace dravenholt {
 
 // The error trap of a procedure that "resumes next". The procedure runs each numbered statement
 // through it; a failure inside the statement, or inside any trap-less helper it calls, abandons
-// the rest of that statement, shows layout A with the tag and the statement's number, and the
+// the rest of that statement, shows the error box with the tag and the statement's number, and the
 // procedure goes on with its next statement.
 class Trap final {
 public:
@@ -24,9 +25,12 @@ public:
     {
     }
 
-    // True when the statement ran through.
+    // True when the statement ran through. A statement that cannot fail is not run through a
+    // trap: its number could never be reported.
     template <typename Statement> bool Run(qint32 number, Statement&& statement)
     {
+        static_assert(!std::is_nothrow_invocable_v<Statement&>,
+                      "a statement that cannot fail needs no trap");
         m_line = number;
         try {
             std::forward<Statement>(statement)();
@@ -46,6 +50,8 @@ public:
     // A conditional step: a test that fails counts as passed, so the steps it guards run.
     template <typename Condition> bool Test(qint32 number, Condition&& condition)
     {
+        static_assert(!std::is_nothrow_invocable_v<Condition&>,
+                      "a test that cannot fail needs no trap");
         bool passed = true;
         Run(number, [&] { passed = std::forward<Condition>(condition)(); });
         return passed;

@@ -226,39 +226,34 @@ void MainWindow::StartUp()
     Trap trap(m_report, Tags::FormLoad());
     trap.Run(100,
              [&] { ApplySkin(m_services.fileSystem, m_services.programFolder, *this, *m_skin); });
-    QString handCursor;
-    if (trap.Test(104, [&] {
-            handCursor = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
-            return PathExists(m_services.fileSystem, handCursor);
-        }))
+    const QString handCursor = m_services.programFolder + QStringLiteral("/HAND-M.CUR");
+    if (PathExists(m_services.fileSystem, handCursor))
         trap.Run(106, [&] { m_cursor->LoadCustomPicture(handCursor); });
     // The sample list is recorded while none is stored: an empty folder leaves it empty, so it
     // is recorded again at every start.
     const auto noSnapshot = [&] {
         return m_settings.ReadSetting(SettingKeys::Snapshot(), QString()).isEmpty();
     };
-    if (trap.Test(108, noSnapshot))
+    if (noSnapshot())
         trap.Run(108, [&] { m_samples->RecordSampleFiles(*m_folderScan); });
-    if (trap.Test(124, noSnapshot))
+    if (noSnapshot())
         trap.Run(124, [&] { m_samples->RecordSampleFiles(*m_folderScan); });
-    trap.Run(126, [&] { setWindowTitle(ProductName()); });
-    trap.Run(126, [&] { setWindowIcon(ProgramIcon()); });
-    trap.Run(126, [&] { SetApplicationTitle(); });
-    trap.Run(128, [&] { AddJobListColumn(*m_list); });
+    setWindowTitle(ProductName());
+    setWindowIcon(ProgramIcon());
+    SetApplicationTitle();
+    AddJobListColumn(*m_list);
     trap.Run(130, [&] { SetJobListColumnWidth(*m_list); });
     trap.Run(132, [&] { LoadPrinterList(m_services.printers, *m_printerList, m_settings); });
     // Closed from outside (a termination signal) while a start-up box was open: the office is
     // not started only to be ended.
     if (m_endRequested)
         return;
-    trap.Run(134, [&] {
-        // Starting the office can take minutes on a loaded machine: the program is busy, and
-        // says so wherever the pointer is over one of its windows.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto ready = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        m_endRequested = !OfficeCheck::FindOrOfferDownload(
-            m_services.automation, m_services.dialogs, m_services.desktop, m_title);
-    });
+    // Starting the office can take minutes on a loaded machine: the program is busy, and says so
+    // wherever the pointer is over one of its windows.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto ready = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    m_endRequested = !OfficeCheck::FindOrOfferDownload(m_services.automation, m_services.dialogs,
+                                                       m_services.desktop, m_title);
 }
 
 template <typename Body> void MainWindow::Untrapped(const char* handler, Body&& body)
@@ -296,7 +291,7 @@ void MainWindow::StartPrinting()
     m_printRun->StartPrinting();
 }
 
-void MainWindow::SetApplicationTitle()
+void MainWindow::SetApplicationTitle() noexcept
 {
     // Only the program's own title changes: no application display name, which the window
     // system would add to the title of every box.
@@ -332,8 +327,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_listView && event->type() == QEvent::KeyPress) {
         // The Delete key, whatever the modifiers; the list still sees every key.
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
-            Untrapped("ListView1_KeyDown",
-                      [&] { m_reordering->KeyPressed(Reordering::DeleteKey); });
+            Untrapped("ListView1_KeyDown", [&] { m_reordering->DeleteKeyPressed(); });
     } else if (event->type() == QEvent::MouseMove) {
         if (qobject_cast<QPushButton*>(watched))
             ButtonHover(*m_cursor);

@@ -72,7 +72,7 @@ public:
 
     // The start-up sequence; runs once, before the window is first shown.
     void StartUp();
-    void SetApplicationTitle();
+    void SetApplicationTitle() noexcept;
 
     void UseButtonFaceColour() noexcept override;
     void AddSamples();

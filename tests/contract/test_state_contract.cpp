@@ -5,6 +5,7 @@
 #include "platform/state/FileLock.h"
 #include "platform/state/ScratchFolder.h"
 #include "platform/state/StateFileJournal.h"
+#include "platform/state/StateFolder.h"
 #include "platform/state/StateFolderRunRecords.h"
 
 #include <QCoreApplication>
@@ -465,14 +466,14 @@ void StateContractTest::stateFolder()
                 qunsetenv(variable.constData());
         });
         folder.replace(QStringLiteral("%HOME%"), QDir::homePath());
-        QCOMPARE(StateFileJournal::StateFolder(), folder);
+        QCOMPARE(UserStateFolder(), folder);
         return;
     }
     const QString local = qEnvironmentVariable("LOCALAPPDATA");
     QVERIFY(!local.isEmpty());
     folder.replace(QStringLiteral("%LOCALAPPDATA%"),
                    QDir::toNativeSeparators(QDir::cleanPath(local)));
-    QCOMPARE(QDir::toNativeSeparators(StateFileJournal::StateFolder()).toLower(), folder.toLower());
+    QCOMPARE(QDir::toNativeSeparators(UserStateFolder()).toLower(), folder.toLower());
 }
 
 // Each slot is a lock of its own, this process's other slots included; a freed number is the

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void arrowOverButtonsWithoutHandFile();
     void hourglassStaysWhereverThePointerGoes();
     void unreadableHandFileIsReportedAndStartUpGoesOn();
+    void failedStartUpStepIsReportedByItsNumber_data();
+    void failedStartUpStepIsReportedByItsNumber();
     void officeCheckedLastAndSilentWhenPresent();
     void missingOfficeEndsStartUpWithTheQuestion();
 
@@ -293,6 +296,52 @@ void MainWindowTest::unreadableHandFileIsReportedAndStartUpGoesOn()
     // The steps after the failed one still ran.
     QCOMPARE(Form().windowTitle(), QStringLiteral("Dravenholt"));
     QCOMPARE(m_fixture->Control<QTreeWidget>("ListView1")->header()->sectionSize(0), 433);
+}
+
+void MainWindowTest::failedStartUpStepIsReportedByItsNumber_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("the hand cursor file")
+        << QStringLiteral("hand") << QStringList{QStringLiteral("106")};
+    QTest::newRow("the skin file") << QStringLiteral("skin") << QStringList{QStringLiteral("100")};
+    // The sample list is recorded at 108, and tried once more at 124.
+    QTest::newRow("the settings store refuses writes")
+        << QStringLiteral("settings")
+        << QStringList({QStringLiteral("108"), QStringLiteral("124")});
+    QTest::newRow("the print system cannot be reached")
+        << QStringLiteral("printers") << QStringList{QStringLiteral("132")};
+    QTest::newRow("a stored printer position past the list")
+        << QStringLiteral("position") << QStringList{QStringLiteral("132")};
+}
+
+// Whatever port fails in a step of the start-up, the step's number is reported and the steps after
+// it still run, up to the office check.
+void MainWindowTest::failedStartUpStepIsReportedByItsNumber()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, boxes);
+    QByteArray handFile = NoFile;
+    if (failing == QStringLiteral("hand")) {
+        handFile = QByteArrayLiteral("this is not a cursor");
+    } else if (failing == QStringLiteral("skin")) {
+        QVERIFY(QDir(m_fixture->programFolder.path()).mkpath(QStringLiteral("x")));
+        QFile skin(m_fixture->programFolder.filePath(QStringLiteral("x/o.cjs")));
+        QVERIFY(skin.open(QIODevice::WriteOnly));
+        skin.write(QByteArray("no style sheet\0\xff", 16));
+    } else if (failing == QStringLiteral("settings")) {
+        m_fixture->settings.refuseWrites = true;
+    } else if (failing == QStringLiteral("printers")) {
+        m_fixture->printers.unreachable = true;
+    } else if (failing == QStringLiteral("position")) {
+        m_fixture->printers.installed = {QStringLiteral("A"), QStringLiteral("B")};
+        m_fixture->settings.values.insert(QStringLiteral("Combo1"), QStringLiteral("7"));
+    }
+    Start(handFile);
+    QCOMPARE(m_fixture->Boxes(), boxes);
+    QCOMPARE(Form().windowTitle(), QStringLiteral("Dravenholt"));
+    QCOMPARE(m_fixture->Control<QTreeWidget>("ListView1")->header()->sectionSize(0), 433);
+    QCOMPARE(m_fixture->automation.calls.size(), 1); // the office check, last
 }
 
 void MainWindowTest::officeCheckedLastAndSilentWhenPresent()

@@ -57,7 +57,7 @@ struct FormFixture {
         return control;
     }
 
-    // Layout A reports as "<statement>" and every other box as its text.
+    // The error box reports as "<statement>" and every other box as its text.
     QStringList Boxes() const { return dialogs.Lines(); }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/qt/QtEventPump.h"
 #include "platform/state/CopySlot.h"
 #include "platform/state/StateFileJournal.h"
+#include "platform/state/StateFolder.h"
 #include "platform/uno/ModuleAutomation.h"
 #include "window/MainWindow.h"
 
@@ -157,7 +158,7 @@ void PrintTest::initTestCase()
         QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
     QCOMPARE(m_printers.DefaultPrinter(), QStringLiteral("Alpha"));
     // The private home of the harness holds the state folder too.
-    m_slot = std::make_unique<CopySlot>(StateFileJournal::StateFolder());
+    m_slot = std::make_unique<CopySlot>(UserStateFolder());
     m_journal = std::make_unique<StateFileJournal>(*m_slot);
 
     UnoOptions options = DefaultUnoOptions();

@@ -1,6 +1,6 @@
 // A second running copy's view of the settings: "read KEY" prints the value (exit 3 when the key
 // is missing), "write KEY VALUE" stores it.
-#include "platform/qt/QtSettingsStore.h"
+#include "platform/qtcore/QtSettingsStore.h"
 #include "shell/Settings.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,12 @@ int main(int argc, char* argv[])
     using namespace dravenholt;
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    QtSettingsStore store(Settings::ApplicationName(), Settings::SectionName());
+#ifdef Q_OS_WIN
+    const QString location = QtSettingsStore::RegistryKey(Settings::ApplicationName());
+#else
+    const QString location = QtSettingsStore::ConfigFile(Settings::ApplicationName());
+#endif
+    QtSettingsStore store(location, Settings::SectionName());
     if (args.size() == 3 && args[1] == QStringLiteral("read")) {
         const auto value = store.Value(args[2]);
         if (!value)

@@ -1,6 +1,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/RecordingAutomation.h"
 #include "fakes/RecordingObject.h"
+#include "helpers/VariantText.h"
 #include "platform/Failure.h"
 #include "platform/automation/AutomationObject.h"
 #include "printing/OfficeCalls.h"
@@ -13,39 +14,9 @@
 #include <vector>
 
 using namespace dravenholt;
+using dravenholt::testing::DescribeVariant;
 
 namespace {
-QString Describe(const Variant& value)
-{
-    switch (value.GetKind()) {
-    case Variant::Kind::Empty:
-        return QStringLiteral("empty");
-    case Variant::Kind::Int16:
-        return QStringLiteral("i16:%1").arg(value.ToInt16());
-    case Variant::Kind::Int32:
-        return QStringLiteral("i32:%1").arg(value.ToInt32());
-    case Variant::Kind::Bool:
-        return value.ToBool() ? QStringLiteral("bool:true") : QStringLiteral("bool:false");
-    case Variant::Kind::Text:
-        return QStringLiteral("text:") + value.ToText();
-    case Variant::Kind::Object:
-        return value.ToObject() ? QStringLiteral("object") : QStringLiteral("nothing");
-    case Variant::Kind::VariantArray: {
-        QStringList parts;
-        for (const Variant& element : value.ToVariants())
-            parts << Describe(element);
-        return QStringLiteral("variants[") + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-    }
-    case Variant::Kind::ObjectArray: {
-        QStringList parts;
-        for (const ObjectRef& element : value.ToObjects())
-            parts << (element ? QStringLiteral("object") : QStringLiteral("nothing"));
-        return QStringLiteral("objects[") + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-    }
-    }
-    return {};
-}
-
 // A property of an object the program made, by the name the office knows it by: the office
 // matches names without regard to case.
 Variant PropertyOf(const RecordingObject& object, const QString& name)
@@ -66,7 +37,7 @@ QStringList Properties(const std::vector<ObjectRef>& objects)
         const auto* made = dynamic_cast<const RecordingObject*>(object.get());
         properties << (made
                            ? PropertyOf(*made, QStringLiteral("Name")).ToText() + QLatin1Char('=') +
-                                 Describe(PropertyOf(*made, QStringLiteral("Value")))
+                                 DescribeVariant(PropertyOf(*made, QStringLiteral("Value")))
                            : QStringLiteral("nothing"));
     }
     properties.sort();
@@ -84,7 +55,7 @@ private Q_SLOTS:
     void propertyValueWhenNoServiceManager();
     void callsOnMissingObjectsFail();
     void printWithoutFrameRequestsNothing();
-    void printerTheOfficeDoesNotKnowPrintsNothing();
+    void printerTheOfficeDoesNotKnowFailsBeforePrinting();
     void documentUrl_data();
     void documentUrl();
 
@@ -199,7 +170,7 @@ void OfficeCallsTest::printWithoutFrameRequestsNothing()
 }
 
 // For a printer it does not know the office would print on its default printer: it must not.
-void OfficeCallsTest::printerTheOfficeDoesNotKnowPrintsNothing()
+void OfficeCallsTest::printerTheOfficeDoesNotKnowFailsBeforePrinting()
 {
     m_automation.unknownPrinters = {QStringLiteral("Beta")};
     OfficeCalls writer(m_automation, m_report);

@@ -60,7 +60,7 @@ private Q_SLOTS:
     void stoppedRunRecordsEveryEntry();
     void recordThatCannotBeKeptIsSaidOnce();
     void windowsPathsAreWrittenAsTheListShowsThem();
-    void printerTheOfficeDoesNotKnowPrintsNothing();
+    void printerTheOfficeDoesNotKnowIsReportedForEachFile();
     void defaultComesBackAsTheUserHadIt_data();
     void defaultComesBackAsTheUserHadIt();
     void switchIsJournalledBeforeItIsMade();
@@ -815,7 +815,7 @@ void PrintRunTest::noneChosenPrintsOnTheDefault()
     QVERIFY(!m_journal->own);
 }
 
-void PrintRunTest::printerTheOfficeDoesNotKnowPrintsNothing()
+void PrintRunTest::printerTheOfficeDoesNotKnowIsReportedForEachFile()
 {
     m_automation.unknownPrinters = {QStringLiteral("B")};
     Fill(2);

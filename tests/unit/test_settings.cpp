@@ -1,5 +1,5 @@
 #include "platform/Failure.h"
-#include "platform/qt/QtSettingsStore.h"
+#include "platform/qtcore/QtSettingsStore.h"
 #include "shell/Settings.h"
 
 #include <QDir>
@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace dravenholt;
 
@@ -32,7 +34,8 @@ private:
     QString Probe(const QStringList& arguments, int* exitCode = nullptr) const;
 
     QTemporaryDir m_home;
-    QtSettingsStore m_store{Settings::ApplicationName(), Settings::SectionName()};
+    // Made once the test's home is set, where the program's services put it at start-up.
+    std::unique_ptr<QtSettingsStore> m_store;
 };
 
 void SettingsTest::initTestCase()
@@ -45,7 +48,11 @@ void SettingsTest::initTestCase()
     // The registry has no folder of the test's own: the Windows tests run in the build's own
     // wine prefix, where the key holds nothing but what tests wrote.
     QSettings(RegistryKey(), QSettings::NativeFormat).remove(QString());
+    const QString location = QtSettingsStore::RegistryKey(Settings::ApplicationName());
+#else
+    const QString location = QtSettingsStore::ConfigFile(Settings::ApplicationName());
 #endif
+    m_store = std::make_unique<QtSettingsStore>(location, Settings::SectionName());
 }
 
 QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const
@@ -62,14 +69,14 @@ QString SettingsTest::Probe(const QStringList& arguments, int* exitCode) const
 
 void SettingsTest::missingAndEmptyStayDistinct()
 {
-    Settings settings(m_store);
+    Settings settings(*m_store);
     QCOMPARE(settings.ReadSetting(QStringLiteral("Extension"), QStringLiteral("ods")),
              QStringLiteral("ods"));
     settings.WriteSetting(QStringLiteral("Snapshot"), QString());
     QCOMPARE(settings.ReadSetting(QStringLiteral("Snapshot"), QStringLiteral("default")),
              QString());
-    QVERIFY(m_store.Value(QStringLiteral("Snapshot")).has_value());
-    QVERIFY(!m_store.Value(QStringLiteral("Never")).has_value());
+    QVERIFY(m_store->Value(QStringLiteral("Snapshot")).has_value());
+    QVERIFY(!m_store->Value(QStringLiteral("Never")).has_value());
 }
 
 void SettingsTest::valuesRoundTrip_data()
@@ -90,15 +97,15 @@ void SettingsTest::valuesRoundTrip_data()
 void SettingsTest::valuesRoundTrip()
 {
     QFETCH(QString, value);
-    m_store.SetValue(QStringLiteral("RoundTrip"), value);
-    QCOMPARE(m_store.Value(QStringLiteral("RoundTrip")).value_or(QStringLiteral("<missing>")),
+    m_store->SetValue(QStringLiteral("RoundTrip"), value);
+    QCOMPARE(m_store->Value(QStringLiteral("RoundTrip")).value_or(QStringLiteral("<missing>")),
              value);
     QCOMPARE(Probe({QStringLiteral("read"), QStringLiteral("RoundTrip")}), value);
 }
 
 void SettingsTest::storedWhereExpected()
 {
-    m_store.SetValue(QStringLiteral("LastFolder"), QStringLiteral("/tmp/x"));
+    m_store->SetValue(QStringLiteral("LastFolder"), QStringLiteral("/tmp/x"));
 #ifdef Q_OS_WIN
     // Where values stored by application and section live on Windows.
     QSettings registry(RegistryKey(), QSettings::NativeFormat);
@@ -115,7 +122,7 @@ void SettingsTest::storedWhereExpected()
 
 void SettingsTest::anotherCopySeesWritesAtOnce()
 {
-    m_store.SetValue(QStringLiteral("Combo1"), QStringLiteral("1"));
+    m_store->SetValue(QStringLiteral("Combo1"), QStringLiteral("1"));
     QCOMPARE(Probe({QStringLiteral("read"), QStringLiteral("Combo1")}), QStringLiteral("1"));
     int exitCode = -1;
     Probe({QStringLiteral("read"), QStringLiteral("Missing")}, &exitCode);
@@ -124,13 +131,15 @@ void SettingsTest::anotherCopySeesWritesAtOnce()
 
 void SettingsTest::readsSeeAnotherCopysWrites()
 {
-    m_store.SetValue(QStringLiteral("Extension"), QStringLiteral("ods"));
-    QCOMPARE(m_store.Value(QStringLiteral("Extension")).value_or(QString()), QStringLiteral("ods"));
+    m_store->SetValue(QStringLiteral("Extension"), QStringLiteral("ods"));
+    QCOMPARE(m_store->Value(QStringLiteral("Extension")).value_or(QString()),
+             QStringLiteral("ods"));
     // Same length, so only a read that goes to the store sees the change.
     Probe({QStringLiteral("write"), QStringLiteral("Extension"), QStringLiteral("xls")});
-    QCOMPARE(m_store.Value(QStringLiteral("Extension")).value_or(QString()), QStringLiteral("xls"));
+    QCOMPARE(m_store->Value(QStringLiteral("Extension")).value_or(QString()),
+             QStringLiteral("xls"));
     Probe({QStringLiteral("write"), QStringLiteral("Brand new"), QString()});
-    QCOMPARE(m_store.Value(QStringLiteral("Brand new")), std::optional<QString>(QString()));
+    QCOMPARE(m_store->Value(QStringLiteral("Brand new")), std::optional<QString>(QString()));
 }
 
 void SettingsTest::refusedWriteFails()
@@ -141,16 +150,15 @@ void SettingsTest::refusedWriteFails()
     // A folder where the settings file should be refuses every write, even to root.
     QTemporaryDir blocked;
     QVERIFY(QDir(blocked.path()).mkpath(QStringLiteral("Kestrivel.conf")));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocked.path());
+    QtSettingsStore store(blocked.filePath(QStringLiteral("Kestrivel.conf")),
+                          Settings::SectionName());
     bool failed = false;
     try {
-        m_store.SetValue(QStringLiteral("Combo1"), QStringLiteral("0"));
+        store.SetValue(QStringLiteral("Combo1"), QStringLiteral("0"));
     } catch (const Failure& failure) {
         failed = true;
         QVERIFY(!failure.description().isEmpty());
     }
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       m_home.filePath(QStringLiteral("config")));
     QVERIFY(failed);
 }
 

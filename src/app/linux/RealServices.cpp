@@ -5,28 +5,23 @@
 namespace dravenholt {
 
 RealServices::RealServices(const QString& programFolder)
-    : m_programFolder(programFolder)
-    , m_settings(Settings::ApplicationName(), Settings::SectionName())
-    , m_dialogs(&m_events)
-    , m_slot(StateFileJournal::StateFolder())
-    , m_journal(m_slot)
-    , m_records(m_slot.Folder() + QStringLiteral("/runs"))
+    : m_shared(QtSettingsStore::ConfigFile(Settings::ApplicationName()), programFolder)
     // A call into the office still waiting when the window closes (or the program is told to
     // end) ends the office, so the program ends within seconds whatever the office does.
     , m_automation(
           programFolder + QStringLiteral("/dravenholt-uno.so"), OfficeOptions(),
-          [this] { return m_events.ProgramEnding(); }, &m_events)
+          [this] { return m_shared.events.ProgramEnding(); }, &m_shared.events)
 {
 }
 
 UnoOptions RealServices::OfficeOptions()
 {
-    UnoOptions options = DefaultUnoOptions(m_slot.Key());
+    UnoOptions options = DefaultUnoOptions(m_shared.slot.Key());
     // Profiles of copies that held no slot and were killed are repaired away, as their slots'
     // records are.
     const QString scratchPrefix = QStringLiteral("dravenholt-office-");
     ScratchFolder::RemoveLeftovers(scratchPrefix);
-    if (m_slot.Number() == 0) {
+    if (m_shared.slot.Number() == 0) {
         m_scratchProfile.emplace(scratchPrefix);
         if (m_scratchProfile->IsValid())
             options.profileFolder = m_scratchProfile->Path();
@@ -36,18 +31,13 @@ UnoOptions RealServices::OfficeOptions()
 
 void RealServices::EndDialogs()
 {
-    m_dialogs.EndAll();
+    m_shared.dialogs.EndAll();
 }
 
 MainWindowServices RealServices::ForWindow(Dialogs* dialogs)
 {
-    return {m_settings,     dialogs ? *dialogs : m_dialogs,
-            m_fileSystem,   m_codePage,
-            m_desktop,      m_events,
-            m_automation,   m_printers,
-            m_journal,      m_records,
-            m_sleeper,      m_pointer,
-            m_programFolder};
+    return m_shared.ForWindow(dialogs ? *dialogs : m_shared.dialogs, m_fileSystem, m_codePage,
+                              m_automation, m_printers);
 }
 
 } // namespace dravenholt

@@ -25,9 +25,6 @@ class ComAutomation;
 // it as OfficeThread describes, serving the window meanwhile when given.
 class ComOfficeAutomation final : public Automation {
 public:
-    // Enough to load or print a workbook of thousands of pages, as on every platform.
-    static constexpr int DefaultCallTimeoutMs = 600000;
-
     explicit ComOfficeAutomation(
         int deadlineMs, std::function<bool()> ending = [] { return false; },
         EventPump* window = nullptr);

@@ -1,4 +1,4 @@
-#include "QuitOnTermination.h"
+#include "platform/QuitOnTermination.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

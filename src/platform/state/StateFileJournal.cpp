@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <optional>
@@ -66,22 +65,6 @@ std::optional<DefaultPrinterSwitch> Read(const QString& file)
 StateFileJournal::StateFileJournal(const CopySlot& slot)
     : m_slot(slot)
 {
-}
-
-QString StateFileJournal::StateFolder()
-{
-#ifdef Q_OS_WIN
-    // The user's local application data, as the system names it (%LOCALAPPDATA%): the state is
-    // about this machine's printers and running copies, so it must not roam to another machine.
-    // Named here rather than through the executable's name, which tools and tests do not share.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Dravenholt");
-#else
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/dravenholt");
-#endif
 }
 
 QString StateFileJournal::OwnFile() const

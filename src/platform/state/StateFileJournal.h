@@ -6,16 +6,13 @@ namespace dravenholt {
 
 class CopySlot;
 
-// One small file per running copy in the user's state folder ($XDG_STATE_HOME/dravenholt, or
-// ~/.local/state/dravenholt; %LOCALAPPDATA%\Dravenholt on Windows), named after the copy's slot;
+// One small file per running copy in the slot's folder (the user's state folder, StateFolder.h),
+// named after the copy's slot;
 // a copy is running while it holds its slot. The settings store is not used: it keeps the user's
 // choices only.
 class StateFileJournal final : public DefaultPrinterJournal {
 public:
     explicit StateFileJournal(const CopySlot& slot);
-
-    // The folder the program keeps its state in, for this user.
-    static QString StateFolder();
 
     void Record(const DefaultPrinterSwitch& change) override;
     void Remove() noexcept override;

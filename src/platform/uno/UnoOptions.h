@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/automation/OfficeDeadline.h"
+
 #include <QString>
 
 namespace dravenholt {
@@ -13,9 +15,8 @@ struct UnoOptions {
     // loaded machine, a cold disk, a new profile being set up) is waited for, not taken for a
     // missing one.
     int startTimeoutMs = 300000;
-    // How long one call into the office may take before the office is ended: long enough to
-    // load, or print, a workbook of thousands of pages.
-    int callTimeoutMs = 600000;
+    // How long one call into the office may take before the office is ended.
+    int callTimeoutMs = OfficeCallDeadlineMs;
     // Between two documents an office whose resident memory has grown past this is ended, and
     // the next call starts a new one; 0 for never. A fresh office here takes about 140 MB.
     int officeMemoryBoundMb = 400;

@@ -1,4 +1,5 @@
 #include "fakes/FakeDialogs.h"
+#include "helpers/VariantText.h"
 #include "platform/Failure.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/com/ComOfficeAutomation.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 using namespace dravenholt;
+using dravenholt::testing::DescribeVariant;
 
 namespace {
 
@@ -125,37 +127,9 @@ QString ClassOf(const QString& progId)
 // What a value holds, as the test compares it: objects by the Name they read back.
 QString Describe(const Variant& value)
 {
-    switch (value.GetKind()) {
-    case Variant::Kind::Empty:
-        return QStringLiteral("empty");
-    case Variant::Kind::Int16:
-        return QStringLiteral("i16:%1").arg(value.ToInt16());
-    case Variant::Kind::Int32:
-        return QStringLiteral("i32:%1").arg(value.ToInt32());
-    case Variant::Kind::Bool:
-        return value.ToBool() ? QStringLiteral("bool:true") : QStringLiteral("bool:false");
-    case Variant::Kind::Text:
-        return QStringLiteral("text:\"%1\"").arg(value.ToText());
-    case Variant::Kind::Object: {
-        const ObjectRef object = value.ToObject();
-        return object
-                   ? QStringLiteral("object(%1)").arg(object->Get(QStringLiteral("Name")).ToText())
-                   : QStringLiteral("nothing");
-    }
-    case Variant::Kind::VariantArray: {
-        QStringList described;
-        for (const Variant& element : value.ToVariants())
-            described << Describe(element);
-        return QLatin1Char('[') + described.join(QStringLiteral(", ")) + QLatin1Char(']');
-    }
-    case Variant::Kind::ObjectArray: {
-        QStringList described;
-        for (const ObjectRef& element : value.ToObjects())
-            described << Describe(Variant::FromObject(element));
-        return QStringLiteral("objects[") + described.join(QStringLiteral(", ")) + QLatin1Char(']');
-    }
-    }
-    return {};
+    return DescribeVariant(value, [](const ObjectRef& object) {
+        return object->Get(QStringLiteral("Name")).ToText();
+    });
 }
 
 Variant Text(const char16_t* text)

@@ -1,4 +1,4 @@
-#include "platform/win32/QuitOnTermination.h"
+#include "platform/QuitOnTermination.h"
 
 #include <QTest>
 #include <QThread>

@@ -5,28 +5,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <utility>
 
 namespace dravenholt {
 
-QtSettingsStore::QtSettingsStore(QString application, QString section)
-    : m_application(std::move(application))
+QString QtSettingsStore::ConfigFile(const QString& application)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + application + QStringLiteral(".conf");
+}
+
+QString QtSettingsStore::RegistryKey(const QString& application)
+{
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\") +
+           application;
+}
+
+QtSettingsStore::QtSettingsStore(QString location, QString section)
+    : m_location(std::move(location))
     , m_section(std::move(section))
 {
 }
 
 std::unique_ptr<QSettings> QtSettingsStore::Open() const
 {
-#ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\") +
-            m_application,
-        QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       m_application);
-#endif
+    return std::make_unique<QSettings>(m_location, QSettings::NativeFormat);
 }
 
 std::optional<QString> QtSettingsStore::Value(const QString& key) const noexcept
