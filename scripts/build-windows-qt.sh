@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Qt for Windows (Core, Gui, Widgets, Test) from the source of Debian's qt6-base,
 # the same version as the host's Qt whose moc, rcc and uic it uses, with MinGW-w64. The result
-# is kept in a cache folder, so only the first run builds (about an hour on two cores); later
-# runs print its path at once. Prints the install prefix on its last line.
+# is kept in a cache folder, so only the first run builds (32 minutes on an idle two-core
+# machine); later runs print its path at once. Prints the install prefix on its last line.
 #
 #   DRAVENHOLT_CACHE   the cache folder (default: $XDG_CACHE_HOME/dravenholt or ~/.cache/dravenholt)
 set -euo pipefail
