@@ -59,9 +59,11 @@ wine "$add_printer" "Front Desk" Alpha >"$work/printers.out" 2>&1 ||
 
 # The stand-in answers as the office: its class under the office's name.
 class_id='{C56D02D8-6805-4F04-B381-D3CC323A7B4F}'
+stand_in_path=$(windows_path "$stand_in")
+[[ -n $stand_in_path ]] || fail "winepath gave no Windows path for the stand-in $stand_in"
 for root in HKCU HKLM; do
     wine reg add "$root\\Software\\Classes\\com.sun.star.ServiceManager\\CLSID" /ve /d "$class_id" /f >/dev/null
-    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\LocalServer32" /ve /d "$(windows_path "$stand_in")" /f >/dev/null
+    wine reg add "$root\\Software\\Classes\\CLSID\\$class_id\\LocalServer32" /ve /d "$stand_in_path" /f >/dev/null
 done
 export DRAVENHOLT_STANDIN_LOG=$work/calls.log
 
@@ -190,7 +192,13 @@ cmake --install "$build" --prefix "$work/portable" >"$work/install.out" 2>&1 ||
 start_copy "first start"
 eval "$(geometry "$main" | sed -n 's/^WIDTH=/width=/p; s/^HEIGHT=/height=/p')"
 # Without a window manager wine draws no frame: the window is the client area the program sets.
-((width == 536 && height == 381)) || fail "the window is ${width} x ${height}, not 536 x 381"
+# A box of 500 x 183 is the question of a missing office: the office check could not make the
+# stand-in's ServiceManager. Its log, and the class as registered, say how far it came.
+((width == 536 && height == 381)) ||
+    fail "the window is ${width} x ${height}, not 536 x 381; the stand-in's log:" \
+        "$(cat "$DRAVENHOLT_STANDIN_LOG" 2>/dev/null || echo '(none)');" \
+        "LocalServer32: $({ wine reg query "HKCU\\Software\\Classes\\CLSID\\$class_id\\LocalServer32" 2>&1 || true; } | tr -d '\r' | grep -v '^$');" \
+        "the program said: $(cat "$work/program.out")"
 
 # The printers: the combo lists the spooler's printers; Gamma, the last, is chosen and kept.
 click 268 279
