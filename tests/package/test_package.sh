@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: made from this source tree as ./build.sh package makes it
 # (dpkg-buildpackage, scripts/build-package.sh), checked with lintian, installed with apt, its
-# executable and office module checked with hardening-check, its metainfo and desktop entry validated where they were installed, the
-# installed program started from /usr/bin/dravenholt on Xvfb to print onto a private cupsd, and
-# the package removed again, after which nothing of it is left under /usr.
+# executable and office module checked with hardening-check, its metainfo and desktop entry
+# validated where they were installed, the installed program started from /usr/bin/dravenholt on
+# Xvfb to print onto a private cupsd, and the package removed again, after which nothing of it is
+# left under /usr.
 # Installing and removing needs root (or sudo). The machine is left as it was, also when a step
 # fails: the package is purged on the way out. A machine where the package is installed already
 # is refused: this test would remove it.
