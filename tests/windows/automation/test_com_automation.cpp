@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/com/ComOfficeAutomation.h"
+#include "platform/win32/SystemText.h"
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
@@ -86,15 +87,11 @@ const wchar_t* Wide(const QString& text)
     return reinterpret_cast<const wchar_t*>(text.utf16());
 }
 
-QString SystemText(LSTATUS status)
+// The system's text for a registry status, or its number where the system has none.
+QString StatusText(LSTATUS status)
 {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, DWORD(status), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message = QString::fromWCharArray(text, qsizetype(length)).trimmed();
-    LocalFree(text);
-    return message.isEmpty() ? QStringLiteral("error %1").arg(status) : message;
+    const QString text = SystemText(DWORD(status));
+    return text.isEmpty() ? QStringLiteral("error %1").arg(status) : text;
 }
 
 // Writes the default value (or the named one) of a key under root; empty when done, else why not.
@@ -109,7 +106,7 @@ QString WriteValue(HKEY root, const QString& key, const QString& name, const QSt
                                 DWORD((value.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(opened);
     }
-    return status == ERROR_SUCCESS ? QString() : key + QStringLiteral(": ") + SystemText(status);
+    return status == ERROR_SUCCESS ? QString() : key + QStringLiteral(": ") + StatusText(status);
 }
 
 // The class COM finds for the ProgID now, or why none.
