@@ -1,6 +1,7 @@
-// Prints the same 20 spreadsheets to one queue of a private cupsd twice in one run: through the
-// program's print run (with the fixed wait left out) and through "soffice --headless --pt".
-// Prints the cost per file of each and their ratio. Not a test: it judges nothing.
+// Prints the same 20 spreadsheets to one queue of a private cupsd in one run, three times each
+// way, alternating: through the program's print run (with the fixed wait left out) and through
+// "soffice --headless --pt". Prints the best cost per file of each and their ratio. Not a test:
+// it judges nothing.
 // Run: build/tests/bench/bench_print [--breakdown]
 //      build/tests/bench/bench_print --long N [--bound MB]: N files in one run, with the office's
 //      resident memory after each file (first, last, most) and every file confirmed; --bound
@@ -181,11 +182,19 @@ int main(int argc, char* argv[])
             const ObjectRef frame = OfficeCalls::GetFrame(doc);
             const ObjectRef helper = OfficeCalls::CreateDispatchHelper(sm);
             const qint64 frameTime = t.restart();
+            // Naming the printer alone, as the print request does first.
+            doc->Call(QStringLiteral("setPrinter"),
+                      {Variant::FromObjects(
+                          {w.MakePropertyValue(Variant::FromText(QStringLiteral("Name")),
+                                               Variant::FromText(QStringLiteral("Bench")))})});
+            doc->Call(QStringLiteral("getPrinter"), {});
+            const qint64 naming = t.restart();
             w.Print(helper, doc, frame, {w.MakeCopies(), w.MakeCollate()}, QStringLiteral("Bench"));
             const qint64 print = t.restart();
             OfficeCalls::Close(doc);
-            std::printf("load %lld frame+helper %lld print (printer named) %lld close %lld\n", load,
-                        frameTime, print, t.elapsed());
+            std::printf("load %lld frame+helper %lld printer named alone %lld print (printer named "
+                        "again) %lld close %lld\n",
+                        load, frameTime, naming, print, t.elapsed());
         }
         // The confirmation of each file's job: one question to CUPS.
         PrintedJobs jobs(printers, PathForm());
@@ -239,33 +248,44 @@ int main(int argc, char* argv[])
         return boxes == QStringList{QStringLiteral("Done.")} && arrived ? 0 : 1;
     }
 
-    // Ours, with the office already running, as it is after start-up.
-    BenchRun bench(printers, automation);
-    bench.list.entries = files;
-    QElapsedTimer clock;
-    clock.start();
-    bench.run.StartPrinting();
-    if (!cups.WaitForJobs(QStringLiteral("Bench"), Files, 600000))
-        return Fail(QStringLiteral("the print run's jobs did not all arrive"));
-    const double ours = double(clock.elapsed()) / Files;
-    if (bench.dialogs.messages.size() != 1)
-        return Fail(QStringLiteral("the print run reported failures: ") +
-                    bench.dialogs.messages.first().text);
-
-    // The peer, its profile made beforehand so that its first-start cost is not counted.
+    // Best of three each, alternating so that neither profits from the order: the office's
+    // times swing with the machine's load far more than the difference measured.
     const QString peerProfile = dir.filePath(QStringLiteral("peer-profile"));
+    // The peer's profile is made beforehand so that its first-start cost is not counted.
     if (!PeerPrint(peerProfile, QStringLiteral("Warmup"), files.mid(0, 1)))
         return Fail(QStringLiteral("soffice --pt failed"));
-    clock.restart();
-    if (!PeerPrint(peerProfile, QStringLiteral("Bench"), files))
-        return Fail(QStringLiteral("soffice --pt failed"));
-    if (!cups.WaitForJobs(QStringLiteral("Bench"), 2 * Files, 600000))
-        return Fail(QStringLiteral("the peer's jobs did not all arrive"));
-    const double peer = double(clock.elapsed()) / Files;
+    double ours = -1;
+    double peer = -1;
+    for (int round = 0; round < 3; ++round) {
+        // Ours, with the office already running, as it is after start-up.
+        BenchRun bench(printers, automation);
+        bench.list.entries = files;
+        int before = int(cups.Jobs(QStringLiteral("Bench")).size());
+        QElapsedTimer clock;
+        clock.start();
+        bench.run.StartPrinting();
+        if (!cups.WaitForJobs(QStringLiteral("Bench"), before + Files, 600000))
+            return Fail(QStringLiteral("the print run's jobs did not all arrive"));
+        const double oursNow = double(clock.elapsed()) / Files;
+        if (bench.dialogs.messages.size() != 1)
+            return Fail(QStringLiteral("the print run reported failures: ") +
+                        bench.dialogs.messages.first().text);
+
+        before = int(cups.Jobs(QStringLiteral("Bench")).size());
+        clock.restart();
+        if (!PeerPrint(peerProfile, QStringLiteral("Bench"), files))
+            return Fail(QStringLiteral("soffice --pt failed"));
+        if (!cups.WaitForJobs(QStringLiteral("Bench"), before + Files, 600000))
+            return Fail(QStringLiteral("the peer's jobs did not all arrive"));
+        const double peerNow = double(clock.elapsed()) / Files;
+        std::printf("round %d: ours %.1f ms, peer %.1f ms per file\n", round + 1, oursNow, peerNow);
+        ours = ours < 0 ? oursNow : std::min(ours, oursNow);
+        peer = peer < 0 ? peerNow : std::min(peer, peerNow);
+    }
 
     std::printf("files: %d\nours (print run, no fixed wait): %.1f ms per file\n"
                 "peer (soffice --headless --pt): %.1f ms per file\nratio ours/peer: %.2f (target "
-                "at most 0.50)\n",
+                "at most 0.30)\n",
                 Files, ours, peer, ours / peer);
     return 0;
 }
