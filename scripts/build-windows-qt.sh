@@ -47,6 +47,12 @@ stamp=$(printf '%s\n' "$version" "${options[@]}" "$(cat "$here/cmake/mingw-w64-x
     sha256sum | cut -c1-12)
 prefix=$prefix-$stamp
 
+# Two builds at once on one machine (two checkouts, a test run beside ./build.sh windows) share
+# the cache: the second waits for the first and takes its Qt.
+mkdir -p "$cache"
+exec 9>"$cache/qt-build-$stamp.lock"
+flock 9
+
 if [[ -f $prefix/.complete ]]; then
     echo "$prefix"
     exit 0
