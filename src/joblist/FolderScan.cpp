@@ -81,24 +81,25 @@ QList<DirectoryEntry> FolderScan::ListFiles(const QString& base) const
 ScanResult FolderScan::FilesToAdd(const QStringList& folders, const QString& pattern)
 {
     // Whatever the last scan kept and this does not use is of no use after it either.
-    const auto letGo = qScopeGuard([this] { m_listedFiles.clear(); });
+    const auto letGo = qScopeGuard([this] { m_scanListings.clear(); });
     ScanResult found;
     const PathForm form = m_fileSystem.Form();
     const QString folded = pattern.toCaseFolded();
     for (const QString& folder : folders) {
         const QString base = AsFolder(folder, form);
         // What the scan kept of this folder is let go as soon as it is used, so the paths
-        // made from it take the memory it held.
-        QList<DirectoryEntry> files;
-        if (const auto kept = m_listedFiles.find(folder); kept != m_listedFiles.end()) {
-            files = std::move(*kept);
-            m_listedFiles.erase(kept);
+        // made from it take the memory it held. It holds the subfolders too, which are passed
+        // over as no files.
+        QList<DirectoryEntry> listing;
+        if (const auto kept = m_scanListings.find(folder); kept != m_scanListings.end()) {
+            listing = std::move(*kept);
+            m_scanListings.erase(kept);
         } else {
-            files = ListFiles(base);
+            listing = ListFiles(base);
         }
         // A name holds no separator, so only the folder's part of a path has any to collapse.
         QString collapsed;
-        for (const DirectoryEntry& entry : files) {
+        for (const DirectoryEntry& entry : std::as_const(listing)) {
             if (!entry.isFile || !MatchesFolded(entry.name, folded))
                 continue;
             if (!entry.textName) {
@@ -144,7 +145,7 @@ bool FolderScan::ExcludedByAttributes(const QString& folder,
 
 ScanResult FolderScan::Folders(const QStringList& folders, bool recurse)
 {
-    m_listedFiles.clear();
+    m_scanListings.clear();
     ScanResult found{folders, {}};
     ScanLevel(found.paths, recurse, found.unnamable);
     return found;
@@ -215,15 +216,11 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
     try {
         if (!beforeListing && ExcludedFolder(d))
             return true;
-        // Files and subfolders in one read; the files wait for FilesToAdd.
-        QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::All);
-        QList<DirectoryEntry> files;
+        // Files and subfolders in one read: FilesToAdd takes the files from it.
+        const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::All);
+        m_scanListings.insert(d, entries);
         const QChar separator = m_fileSystem.Form().separator;
-        for (DirectoryEntry& sub : entries) {
-            if (sub.isFile) {
-                files.append(std::move(sub));
-                continue;
-            }
+        for (const DirectoryEntry& sub : entries) {
             if (!sub.isFolder)
                 continue;
             if (!Yield())
@@ -242,7 +239,6 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
                 continue;
             newFolders.append(d + nm + separator);
         }
-        m_listedFiles.insert(d, std::move(files));
     } catch (const Failure& failure) {
         if (failure.code() == FailureCode::PermissionDenied ||
             failure.code() == FailureCode::PathNotFound) {

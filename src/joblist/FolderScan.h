@@ -70,10 +70,10 @@ private:
     // folder at its parent's level and again at its own.
     int m_scanDepth = 0;
     mutable QHash<QString, std::optional<quint32>> m_scanAttributes;
-    // The files of each folder the last scan listed, by the folder as the scan gives it: one
-    // read of a folder serves both its subfolders and its files. A new scan starts them
-    // afresh, and FilesToAdd lets them go once it has taken them.
-    QHash<QString, QList<DirectoryEntry>> m_listedFiles;
+    // The listing of each folder the last scan read, by the folder as the scan gives it: one
+    // read of a folder serves both its subfolders and its files. A new scan starts afresh, and
+    // FilesToAdd lets each go once it has taken its files.
+    QHash<QString, QList<DirectoryEntry>> m_scanListings;
 };
 
 } // namespace dravenholt
