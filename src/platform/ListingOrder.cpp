@@ -47,14 +47,19 @@ bool ListingOrder::BytesBefore(const Listed& a, const Listed& b)
 
 QList<DirectoryEntry> ListingOrder::Take()
 {
-    std::sort(m_listed.begin(), m_listed.end(), [](const Listed& a, const Listed& b) {
-        const int order = a.folded.compare(b.folded);
-        return order != 0 ? order < 0 : BytesBefore(a, b);
+    // The entries stay where they are; only pointers to them move while they are sorted.
+    std::vector<Listed*> sorted;
+    sorted.reserve(m_listed.size());
+    for (Listed& listed : m_listed)
+        sorted.push_back(&listed);
+    std::sort(sorted.begin(), sorted.end(), [](const Listed* a, const Listed* b) {
+        const int order = a->folded.compare(b->folded);
+        return order != 0 ? order < 0 : BytesBefore(*a, *b);
     });
     QList<DirectoryEntry> entries;
     entries.reserve(qsizetype(m_listed.size()));
-    for (Listed& listed : m_listed)
-        entries.append(std::move(listed.entry));
+    for (Listed* listed : sorted)
+        entries.append(std::move(listed->entry));
     m_listed.clear();
     return entries;
 }
