@@ -113,7 +113,8 @@ ScanResult FolderScan::FilesToAdd(const QStringList& folders, const QString& pat
                 continue;
             if (collapsed.isNull())
                 collapsed = CollapseSeparators(base, form);
-            found.paths.append(collapsed + entry.name);
+            // Made at its size at once: a QString joined to a QString grows as an append does.
+            found.paths.append(QStringView(collapsed) + entry.name);
         }
     }
     return found;
