@@ -56,50 +56,65 @@ bool FolderScan::HasUnsafeCharacters(const QString& name)
 
 ScanResult FolderScan::MatchingFiles(const QString& folder, const QString& pattern)
 {
-    return MatchingEntries(folder, pattern).files;
-}
-
-FolderScan::MatchedFiles FolderScan::MatchingEntries(const QString& folder, const QString& pattern)
-{
     const QString base = AsFolder(folder, m_fileSystem.Form());
-    MatchedFiles found;
-    QList<DirectoryEntry> entries;
-    try {
-        entries = m_fileSystem.ListFolder(base, ListedEntries::Files);
-    } catch (const Failure&) {
-        return found; // a folder that is not there, or cannot be listed, has no files to give
-    }
+    const QString folded = pattern.toCaseFolded();
+    ScanResult found;
     // The listing already tells which entries are existing regular files (links followed),
     // which is the existence test; asking again for each file would double the work.
-    const QString folded = pattern.toCaseFolded();
-    for (const DirectoryEntry& entry : std::as_const(entries)) {
+    for (const DirectoryEntry& entry : ListFiles(base)) {
         if (!entry.isFile || !MatchesFolded(entry.name, folded))
             continue;
-        if (!entry.textName) {
-            found.files.unnamable.append(base + entry.name);
-            continue;
-        }
-        found.files.paths.append(base + entry.name);
-        found.mayBeHidden.append(entry.hidden);
+        (entry.textName ? found.paths : found.unnamable).append(base + entry.name);
     }
     return found;
 }
 
+QList<DirectoryEntry> FolderScan::ListFiles(const QString& base) const
+{
+    try {
+        return m_fileSystem.ListFolder(base, ListedEntries::Files);
+    } catch (const Failure&) {
+        return {}; // a folder that is not there, or cannot be listed, has no files to give
+    }
+}
+
 ScanResult FolderScan::FilesToAdd(const QStringList& folders, const QString& pattern)
 {
+    // Whatever the last scan kept and this does not use is of no use after it either.
+    const auto letGo = qScopeGuard([this] { m_scanListings.clear(); });
     ScanResult found;
     const PathForm form = m_fileSystem.Form();
+    const QString folded = pattern.toCaseFolded();
     for (const QString& folder : folders) {
-        MatchedFiles matched = MatchingEntries(folder, pattern);
-        found.unnamable += matched.files.unnamable;
-        for (qsizetype i = 0; i < matched.files.paths.size(); ++i) {
-            const QString& path = matched.files.paths.at(i);
-            if (FileNameOf(path, form).startsWith(QLatin1Char('~')))
+        const QString base = AsFolder(folder, form);
+        // What the scan kept of this folder is let go as soon as it is used, so the paths
+        // made from it take the memory it held. It holds the subfolders too, which are passed
+        // over as no files.
+        QList<DirectoryEntry> listing;
+        if (const auto kept = m_scanListings.find(folder); kept != m_scanListings.end()) {
+            listing = std::move(*kept);
+            m_scanListings.erase(kept);
+        } else {
+            listing = ListFiles(base);
+        }
+        // A name holds no separator, so only the folder's part of a path has any to collapse.
+        QString collapsed;
+        for (const DirectoryEntry& entry : std::as_const(listing)) {
+            if (!entry.isFile || !MatchesFolded(entry.name, folded))
+                continue;
+            if (!entry.textName) {
+                found.unnamable.append(base + entry.name);
+                continue;
+            }
+            if (entry.name.startsWith(QLatin1Char('~')))
                 continue;
             // Only a file the listing saw as hidden can be exactly hidden and archive.
-            if (matched.mayBeHidden.at(i) && m_fileSystem.Attributes(path) == HiddenArchive)
+            if (entry.hidden && m_fileSystem.Attributes(base + entry.name) == HiddenArchive)
                 continue;
-            found.paths.append(CollapseSeparators(path, form));
+            if (collapsed.isNull())
+                collapsed = CollapseSeparators(base, form);
+            // Made at its size at once: a QString joined to a QString grows as an append does.
+            found.paths.append(QStringView(collapsed) + entry.name);
         }
     }
     return found;
@@ -131,6 +146,7 @@ bool FolderScan::ExcludedByAttributes(const QString& folder,
 
 ScanResult FolderScan::Folders(const QStringList& folders, bool recurse)
 {
+    m_scanListings.clear();
     ScanResult found{folders, {}};
     ScanLevel(found.paths, recurse, found.unnamable);
     return found;
@@ -201,9 +217,13 @@ bool FolderScan::ListSubfolders(const QString& d, QStringList& folders, QStringL
     try {
         if (!beforeListing && ExcludedFolder(d))
             return true;
-        const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::Folders);
+        // Files and subfolders in one read: FilesToAdd takes the files from it.
+        const QList<DirectoryEntry> entries = m_fileSystem.ListFolder(d, ListedEntries::All);
+        m_scanListings.insert(d, entries);
         const QChar separator = m_fileSystem.Form().separator;
         for (const DirectoryEntry& sub : entries) {
+            if (!sub.isFolder)
+                continue;
             if (!Yield())
                 return false;
             const QString& nm = sub.name;

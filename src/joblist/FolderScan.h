@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,18 +41,15 @@ public:
     ScanResult MatchingFiles(const QString& folder, const QString& pattern);
     // The files of each of the folders (as Folders gives them) that match the pattern, folder
     // by folder, as the job list takes them: names that start with "~", and files that are
-    // exactly hidden and archive (value 34), are left out.
+    // exactly hidden and archive (value 34), are left out. The folders the last Folders listed
+    // are not listed again: their files are taken as that listing found them.
     ScanResult FilesToAdd(const QStringList& folders, const QString& pattern);
     bool IsFolder(const QString& path) const noexcept;
     static bool HasUnsafeCharacters(const QString& name);
 
 private:
-    // The matching files with, for each path, whether the listing saw it hidden.
-    struct MatchedFiles {
-        ScanResult files;
-        QList<bool> mayBeHidden;
-    };
-    MatchedFiles MatchingEntries(const QString& folder, const QString& pattern);
+    // The folder's files; none when it is not there or cannot be listed.
+    QList<DirectoryEntry> ListFiles(const QString& base) const;
     bool Yield();
     bool ExcludedFolder(const QString& folder) const noexcept;
     bool ExcludedByAttributes(const QString& folder,
@@ -71,6 +70,10 @@ private:
     // folder at its parent's level and again at its own.
     int m_scanDepth = 0;
     mutable QHash<QString, std::optional<quint32>> m_scanAttributes;
+    // The listing of each folder the last scan read, by the folder as the scan gives it: one
+    // read of a folder serves both its subfolders and its files. A new scan starts afresh, and
+    // FilesToAdd lets each go once it has taken its files.
+    QHash<QString, QList<DirectoryEntry>> m_scanListings;
 };
 
 } // namespace dravenholt

@@ -15,10 +15,13 @@ namespace dravenholt {
 // Each adapter lists its folder its own way and hands the entries here.
 class ListingOrder final {
 public:
+    ListingOrder();
+
     // The name's stored bytes decide between names that fold alike.
     void Add(DirectoryEntry entry, QByteArray bytes);
-    // With the upper-case form made already, as a listing can for a name of ASCII bytes.
-    void Add(DirectoryEntry entry, QByteArray bytes, QString folded);
+    // A name of ASCII bytes only, as a listing can tell from its bytes: they are its letters,
+    // so they need no copy of their own.
+    void AddAscii(DirectoryEntry entry);
     // The entries in order; the list is empty afterwards.
     QList<DirectoryEntry> Take();
 
@@ -31,7 +34,10 @@ private:
         QString folded; // the sort key, made once
         QByteArray bytes;
         DirectoryEntry entry;
+        bool ascii = false; // bytes left empty: the name's letters are its bytes
     };
+    static bool BytesBefore(const Listed& a, const Listed& b);
+
     std::vector<Listed> m_listed;
 };
 

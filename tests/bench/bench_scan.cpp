@@ -1,7 +1,8 @@
 // Builds a tree of about 100,000 files in 5,000 folders and times the folder scan plus the
 // "*.ods" listing of every folder (yields to the event loop included) against
 // "find <dir> -type f -iname '*.ods'" in the same run. Prints both and their ratio.
-// Not a test: it judges nothing. Run: build/tests/bench/bench_scan
+// Not a test: the ratio is judged by whoever runs it; the exit status says only whether both
+// found the same files. Run: build/tests/bench/bench_scan
 #include "fakes/FakeDialogs.h"
 #include "joblist/FolderScan.h"
 #include "platform/posix/PosixFileSystem.h"
@@ -99,7 +100,7 @@ int main(int argc, char* argv[])
     std::printf("tree: %d files in 5010 folders\nours (scan + listing, yields included): %lld ms, "
                 "%d files\n"
                 "find -type f -iname '*.ods': %lld ms, %d files\nratio ours/find: %.2f (target at "
-                "most 2.00)\n",
+                "most 1.20)\n",
                 files, ours, oursFound, find, findFound,
                 double(ours) / double(std::max<qint64>(find, 1)));
     return oursFound == findFound ? 0 : 1;

@@ -203,6 +203,11 @@ void FileSystemContractTest::order_data()
     QTest::newRow("case twins by their bytes")
         << QStringList{QStringLiteral("MYZ.ods"), QStringLiteral("myz.ods"),
                        QStringLiteral("my[x.ods"), QStringLiteral("my\\x.ods")};
+    // "ſ" (long s) and "ı" (dotless i) upper-case to ASCII letters: a name with one folds as a
+    // name of ASCII letters does, and their bytes decide between them.
+    QTest::newRow("folded alike beyond ASCII, by their bytes") << QStringList{
+        QStringLiteral("ib.ods"), QStringLiteral("\u0131b.ods"), QStringLiteral("Sa.ods"),
+        QStringLiteral("sa.ods"), QStringLiteral("\u017fa.ods")};
 #endif
 }
 

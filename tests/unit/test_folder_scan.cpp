@@ -64,6 +64,7 @@ public:
     }
     QList<DirectoryEntry> ListFolder(const QString& folder, ListedEntries which) const override
     {
+        listings.append(folder);
         if (refused.contains(folder))
             throw Failure(FailureCode::PermissionDenied, QStringLiteral("Permission denied"));
         if (gone.contains(folder))
@@ -78,6 +79,7 @@ public:
     QStringList roots;
     QHash<QString, quint32> attributesOf;
     mutable QStringList attributeReads;
+    mutable QStringList listings;
 
 private:
     NativeFileSystem m_real;
@@ -109,6 +111,9 @@ private Q_SLOTS:
     void matchingFiles_data();
     void matchingFiles();
     void filesToAddLeaveOutLocksAndHiddenFiles();
+    void aScanReadsEachFolderOnce();
+    void filesThatChangeAfterTheirListing_data();
+    void filesThatChangeAfterTheirListing();
 #ifndef Q_OS_WIN
     // Names are bytes only here.
     void unnamableNamesAreReturned();
@@ -171,6 +176,7 @@ void FolderScanTest::init()
     m_fileSystem.refused.clear();
     m_fileSystem.gone.clear();
     m_fileSystem.attributeReads.clear();
+    m_fileSystem.listings.clear();
     m_fileSystem.roots.clear();
     m_fileSystem.attributesOf.clear();
     m_events.yields = 0;
@@ -364,6 +370,68 @@ void FolderScanTest::filesToAddLeaveOutLocksAndHiddenFiles()
     // The listing said which entries are files: only the two hidden names are asked about.
     QCOMPARE(m_fileSystem.attributeReads,
              QStringList({R(QStringLiteral(".hidden.ods")), R(QStringLiteral(".ro.ods"))}));
+}
+
+// The scan's listing of a folder gives both its subfolders and its files: a scan and the files
+// of what it found read each folder once, in the order of the folders.
+void FolderScanTest::aScanReadsEachFolderOnce()
+{
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    const ScanResult folders = scan.Folders({R()}, true);
+    const ScanResult files = scan.FilesToAdd(folders.paths, QStringLiteral("*.ods"));
+    QCOMPARE(m_fileSystem.listings, folders.paths);
+    QStringList expected;
+    for (const QString& name :
+         Here({QStringLiteral(".ro.ods"), QStringLiteral("a.ods"), QStringLiteral("B.ODS"),
+               QStringLiteral("Grüße.ods"), QStringLiteral("link to a.ods"),
+               QStringLiteral("sp ace.ods"), QStringLiteral("what?.ods"),
+               QStringLiteral(".hiddenDir/h.ods"), QStringLiteral("A/one.ods"),
+               QStringLiteral("Отчёт/z.ods"), QStringLiteral("A/A1/deep.ods"),
+               QStringLiteral("B/B1/b1.ods"), QStringLiteral("B/B2/b2.ODS")}))
+        expected << R(name);
+    QCOMPARE(files.paths, expected);
+}
+
+void FolderScanTest::filesThatChangeAfterTheirListing_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::newRow("the next scan") << QStringLiteral("scan");
+    QTest::newRow("the files asked again") << QStringLiteral("files");
+    QTest::newRow("a scan whose files were not taken, then one that lists less")
+        << QStringLiteral("shallow");
+}
+
+// What a scan listed serves the files taken after it, once: a file added or removed later is
+// seen by the next scan's files, and by files asked again without a scan.
+void FolderScanTest::filesThatChangeAfterTheirListing()
+{
+    QFETCH(QString, after);
+    QTemporaryDir tree;
+    for (const char* name : {"T/a.ods", "T/S/b.ods"})
+        Touch(tree.filePath(QString::fromLatin1(name)));
+    const QString t = QDir::toNativeSeparators(tree.filePath(QStringLiteral("T/")));
+    const QString s = t + QStringLiteral("S") + m_fileSystem.Form().separator;
+    const QString ods = QStringLiteral("*.ods");
+    FolderScan scan(m_fileSystem, m_events, m_report);
+    const QStringList folders = scan.Folders({t}, true).paths;
+    QCOMPARE(folders, QStringList({t, s}));
+    if (after != QStringLiteral("shallow")) {
+        QCOMPARE(scan.FilesToAdd(folders, ods).paths,
+                 QStringList({t + QStringLiteral("a.ods"), s + QStringLiteral("b.ods")}));
+    }
+
+    QVERIFY(QFile::remove(t + QStringLiteral("a.ods")));
+    Touch(s + QStringLiteral("c.ods"));
+    m_fileSystem.listings.clear();
+    QStringList again = folders;
+    if (after == QStringLiteral("scan"))
+        again = scan.Folders({t}, true).paths;
+    else if (after == QStringLiteral("shallow"))
+        again = scan.Folders({t}, false).paths; // lists T alone, and gives S unlisted
+    QCOMPARE(again, folders);
+    QCOMPARE(scan.FilesToAdd(again, ods).paths,
+             QStringList({s + QStringLiteral("b.ods"), s + QStringLiteral("c.ods")}));
+    QCOMPARE(m_fileSystem.listings, folders);
 }
 
 #ifndef Q_OS_WIN

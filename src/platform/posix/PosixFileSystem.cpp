@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -168,20 +169,18 @@ QList<DirectoryEntry> PosixFileSystem::ListFolder(const QString& folder, ListedE
             (which == ListedEntries::Files && !entry.isFile))
             continue;
 
-        QByteArray bytes(raw);
-        const bool ascii =
-            std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-        entry.hidden = bytes.startsWith('.');
-        entry.textName = ascii || IsTextName(bytes);
-        entry.name = ascii            ? QString::fromLatin1(bytes)
-                     : entry.textName ? QFile::decodeName(bytes)
-                                      : ShownName(bytes);
+        const qsizetype size = qsizetype(std::strlen(raw));
+        const bool ascii = std::all_of(raw, raw + size, [](char c) { return uchar(c) < 0x80; });
+        entry.hidden = raw[0] == '.';
         if (ascii) {
-            QString folded = QString::fromLatin1(bytes.toUpper());
-            order.Add(std::move(entry), std::move(bytes), std::move(folded));
-        } else {
-            order.Add(std::move(entry), std::move(bytes));
+            entry.name = QString::fromLatin1(raw, size);
+            order.AddAscii(std::move(entry));
+            continue;
         }
+        QByteArray bytes(raw, size);
+        entry.textName = IsTextName(bytes);
+        entry.name = entry.textName ? QFile::decodeName(bytes) : ShownName(bytes);
+        order.Add(std::move(entry), std::move(bytes));
     }
     return order.Take();
 }
