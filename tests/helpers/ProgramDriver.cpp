@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace dravenholt::testing {
 
 namespace {
@@ -26,6 +28,7 @@ ProgramDriver::ProgramDriver() = default;
 bool ProgramDriver::Fail(const QString& failure)
 {
     m_failure = failure + QStringLiteral("; the windows shown: ") + DescribeShown();
+    m_failureScreen = m_display.Screen();
     return false;
 }
 
@@ -132,9 +135,27 @@ bool ProgramDriver::WaitForPopup(qint64 pid, int timeoutMs, TopWindow& found)
             .arg(pid ? QStringLiteral(" of process %1").arg(pid) : QString()),
         timeoutMs,
         [&](const TopWindow& window) {
-            return window.overrideRedirect && (pid == 0 || window.pid == pid);
+            return window.IsPopup() && (pid == 0 || window.pid == pid);
         },
         found);
+}
+
+bool ProgramDriver::WaitForNoPopup(qint64 pid, int timeoutMs, const QList<TopWindow>& except)
+{
+    return WaitFor(QStringLiteral("no popup%1 to show")
+                       .arg(pid ? QStringLiteral(" of process %1").arg(pid) : QString()),
+                   timeoutMs, [&](QString& seen) {
+                       QStringList popups;
+                       for (const TopWindow& window : m_display.TopWindows()) {
+                           const bool excepted = std::any_of(
+                               except.cbegin(), except.cend(),
+                               [&](const TopWindow& other) { return other.id == window.id; });
+                           if (window.IsPopup() && (pid == 0 || window.pid == pid) && !excepted)
+                               popups << window.Describe();
+                       }
+                       seen = popups.join(u'|');
+                       return popups.isEmpty();
+                   });
 }
 
 bool ProgramDriver::WaitUntilGone(const TopWindow& window, int timeoutMs)
@@ -166,6 +187,8 @@ bool ProgramDriver::Move(const TopWindow& window, QPoint to, int timeoutMs)
 
 bool ProgramDriver::Click(const TopWindow& window, QPoint at)
 {
+    if (!WaitForNoPopup(window.pid, 10000))
+        return false;
     const std::optional<TopWindow> now = Current(window);
     if (!now)
         return Fail(QStringLiteral("clicking %1,%2 of %3: the window is not shown")
@@ -376,6 +399,15 @@ bool ProgramDriver::WaitForRows(const TopWindow& window, const QRect& area, int 
                                         : QStringLiteral("%1 rows").arg(shown);
                        return shown == rows;
                    });
+}
+
+QString ProgramDriver::SaveFailureScreen(const QString& path) const
+{
+    if (m_failureScreen.isNull())
+        return SaveScreen(path);
+    if (!m_failureScreen.save(path, "PNG"))
+        return QStringLiteral("%1 could not be written").arg(path);
+    return {};
 }
 
 QString ProgramDriver::SaveScreen(const QString& path) const

@@ -3,6 +3,7 @@
 #include "TopWindow.h"
 #include "XDisplay.h"
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -44,14 +45,20 @@ public:
     bool WaitForPopup(qint64 pid, int timeoutMs, TopWindow& found);
     // Until the window is hidden or destroyed.
     bool WaitUntilGone(const TopWindow& window, int timeoutMs);
+    // Until no popup of the process (0: of any) shows, other than those of except. A popup
+    // takes a click outside it to close itself: the completer's list of a file chooser's name
+    // box outlives the chooser by some milliseconds.
+    bool WaitForNoPopup(qint64 pid, int timeoutMs, const QList<TopWindow>& except = {});
     // Moves the window, and waits until it is there.
     bool Move(const TopWindow& window, QPoint to, int timeoutMs = 10000);
 
-    // A click with the first button at that point of the window (from its top left corner).
+    // A click with the first button at that point of the window (from its top left corner),
+    // once no popup of its process shows.
     bool Click(const TopWindow& window, QPoint at);
     // The pointer over the window (there is no window manager to give focus: with the focus on
     // no window, keys go to the window under the pointer), and until the keyboard's input goes
-    // to it or to one of also.
+    // to it or to one of also. (A popup of the program gets them from the program then: the
+    // completer's list of a name box hands them on to the box.)
     bool WaitForKeys(const TopWindow& window, int timeoutMs = 10000,
                      const QList<TopWindow>& also = {});
     // xdotool key names ("Return", "alt+F4"), pressed once the keys go to the window.
@@ -90,6 +97,15 @@ public:
 
     // The screen as a PNG file; empty when saved, otherwise why not.
     QString SaveScreen(const QString& path) const;
+    // The screen as it was when the last step failed (as it is now when none did); the test
+    // may have ended its programs since.
+    QString SaveFailureScreen(const QString& path) const;
+    // No step has failed yet (a test function starts).
+    void ClearFailure()
+    {
+        m_failure.clear();
+        m_failureScreen = QImage();
+    }
 
 private:
     bool Fail(const QString& failure);
@@ -101,6 +117,7 @@ private:
     XDisplay m_display;
     QList<quint32> m_known;
     QString m_failure;
+    QImage m_failureScreen;
 };
 
 } // namespace dravenholt::testing

@@ -14,8 +14,12 @@ struct TopWindow {
     QRect geometry; // on the screen
     bool viewable = false;
     bool overrideRedirect = false; // popups, menus, tooltips
+    bool tooltip = false;          // _NET_WM_WINDOW_TYPE_TOOLTIP
 
     bool IsValid() const { return id != 0; }
+    // A window that takes the pointer and the keys while it shows (a combo box's list, a
+    // completer's list, a menu): a click outside it closes it and goes nowhere else.
+    bool IsPopup() const { return viewable && overrideRedirect && !tooltip; }
     // "0x2200007 'Dravenholt' of 1234, 536x381+0+0", for failure messages.
     QString Describe() const
     {
@@ -27,7 +31,9 @@ struct TopWindow {
             .arg(geometry.height())
             .arg(geometry.x())
             .arg(geometry.y())
-            .arg(overrideRedirect ? QStringLiteral(", popup") : QString());
+            .arg(tooltip            ? QStringLiteral(", tooltip")
+                 : overrideRedirect ? QStringLiteral(", popup")
+                                    : QString());
     }
 };
 

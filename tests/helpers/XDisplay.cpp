@@ -33,6 +33,17 @@ qint64 Pid(const QByteArray& value)
     return pid;
 }
 
+bool HasAtom(const QByteArray& atoms, quint32 atom)
+{
+    for (qsizetype at = 0; at + 4 <= atoms.size(); at += 4) {
+        quint32 one = 0;
+        std::memcpy(&one, atoms.constData() + at, sizeof one);
+        if (one == atom)
+            return true;
+    }
+    return false;
+}
+
 QByteArray PropertyValue(xcb_get_property_reply_t* reply)
 {
     if (!reply || reply->type == XCB_ATOM_NONE)
@@ -60,6 +71,8 @@ XDisplay::XDisplay()
     m_screenSize = QSize(screens.data->width_in_pixels, screens.data->height_in_pixels);
     m_pidAtom = Atom("_NET_WM_PID");
     m_netNameAtom = Atom("_NET_WM_NAME");
+    m_typeAtom = Atom("_NET_WM_WINDOW_TYPE");
+    m_tooltipAtom = Atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
 }
 
 XDisplay::~XDisplay()
@@ -96,7 +109,7 @@ QList<TopWindow> XDisplay::TopWindows() const
         return windows;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int count = xcb_query_tree_children_length(tree.get());
-    // Every request first, then every answer: one wait for the server, not five per window.
+    // Every request first, then every answer: one wait for the server, not six per window.
     struct Asked {
         xcb_window_t window;
         xcb_get_window_attributes_cookie_t attributes;
@@ -104,6 +117,7 @@ QList<TopWindow> XDisplay::TopWindows() const
         xcb_get_property_cookie_t pid;
         xcb_get_property_cookie_t netName;
         xcb_get_property_cookie_t name;
+        xcb_get_property_cookie_t type;
     };
     std::vector<Asked> asked;
     asked.reserve(size_t(count));
@@ -116,7 +130,8 @@ QList<TopWindow> XDisplay::TopWindows() const
              xcb_get_property(m_connection, 0, window, m_netNameAtom, XCB_GET_PROPERTY_TYPE_ANY, 0,
                               4096),
              xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
-                              0, 4096)});
+                              0, 4096),
+             xcb_get_property(m_connection, 0, window, m_typeAtom, XCB_ATOM_ATOM, 0, 32)});
     }
     for (const Asked& one : asked) {
         const auto attributes =
@@ -125,6 +140,7 @@ QList<TopWindow> XDisplay::TopWindows() const
         const auto pid = Own(xcb_get_property_reply(m_connection, one.pid, nullptr));
         const auto netName = Own(xcb_get_property_reply(m_connection, one.netName, nullptr));
         const auto name = Own(xcb_get_property_reply(m_connection, one.name, nullptr));
+        const auto type = Own(xcb_get_property_reply(m_connection, one.type, nullptr));
         if (!attributes || !geometry)
             continue; // gone meanwhile
         TopWindow window;
@@ -134,6 +150,7 @@ QList<TopWindow> XDisplay::TopWindows() const
         // A child of the root: its position is on the screen.
         window.geometry = QRect(geometry->x, geometry->y, geometry->width, geometry->height);
         window.pid = Pid(PropertyValue(pid.get()));
+        window.tooltip = HasAtom(PropertyValue(type.get()), m_tooltipAtom);
         const QByteArray utf8 = PropertyValue(netName.get());
         window.title = Name(netName && netName->type != XCB_ATOM_NONE ? utf8 : QByteArray(),
                             PropertyValue(name.get()));
@@ -161,6 +178,7 @@ std::optional<TopWindow> XDisplay::Look(quint32 window) const
     found.geometry = QRect(at ? at->dst_x : geometry->x, at ? at->dst_y : geometry->y,
                            geometry->width, geometry->height);
     found.pid = Pid(Property(window, m_pidAtom));
+    found.tooltip = HasAtom(Property(window, m_typeAtom), m_tooltipAtom);
     const QByteArray netName = Property(window, m_netNameAtom);
     found.title =
         Name(netName.isNull() ? QByteArray() : netName, Property(window, XCB_ATOM_WM_NAME));

@@ -58,6 +58,8 @@ private:
     QSize m_screenSize;
     quint32 m_pidAtom = 0;
     quint32 m_netNameAtom = 0;
+    quint32 m_typeAtom = 0;
+    quint32 m_tooltipAtom = 0;
 };
 
 } // namespace dravenholt::testing

@@ -290,13 +290,14 @@ void InstalledProgramTest::initTestCase()
 
 void InstalledProgramTest::cleanup()
 {
+    const auto next = qScopeGuard([&] { m_driver.ClearFailure(); });
     if (!QTest::currentTestFailed())
         return;
     // What the screen showed when the test failed, beside the test's output.
     const QString shot =
         QDir::current().filePath(QStringLiteral("test_installed_program-%1.png")
                                      .arg(QString::fromLatin1(QTest::currentTestFunction())));
-    const QString saved = m_driver.SaveScreen(shot);
+    const QString saved = m_driver.SaveFailureScreen(shot);
     qInfo("the windows shown: %s; the screen: %s", qPrintable(m_driver.DescribeShown()),
           qPrintable(saved.isEmpty() ? shot : saved));
 }
@@ -838,6 +839,9 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
     QCOMPARE(program.exitCode(), 0);
     QFile record(opened);
     if (opensDownloadPage) {
+        // The program starts xdg-open apart from itself: it may write after the program ended.
+        DRIVE(m_driver.WaitForText(
+            opened, QStringLiteral("https://www.libreoffice.org/download/index.html"), 10000));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(),
                  QStringLiteral("https://www.libreoffice.org/download/index.html"));
