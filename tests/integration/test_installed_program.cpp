@@ -1,8 +1,9 @@
 #include "helpers/CupsHarness.h"
 #include "helpers/PdfText.h"
+#include "helpers/ProgramDriver.h"
 #include "helpers/Spreadsheets.h"
 #include "helpers/TestWorkbooks.h"
-#include "helpers/WindowSystem.h"
+#include "helpers/ThreadStates.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
 
@@ -14,9 +15,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 
 #include <optional>
@@ -26,6 +27,25 @@
 using namespace dravenholt;
 using namespace dravenholt::testing;
 
+// A step of the driver, or of a helper made of its steps, that must succeed: else the test
+// fails with what the step saw.
+#define DRIVE(step) QVERIFY2((step), qPrintable(m_driver.Failure()))
+
+namespace {
+
+// Points of the window, from its top left corner.
+const QPoint AddFilesButton(136, 197);
+const QPoint AddFolderButton(400, 197);
+const QPoint SamplesButton(400, 231);
+const QPoint FirstRow(60, 34);
+const QPoint MoveUpButton(500, 48);
+const QPoint PrinterList(268, 279);
+const QPoint StartButton(268, 323);
+// The list's rows, below its column header and inside its frame.
+const QRect ListRows(12, 30, 300, 144);
+
+} // namespace
+
 // The installed program, started as its own process on an X server and worked with the
 // pointer and the keyboard as a user would (xdotool), printing onto a private cupsd.
 class InstalledProgramTest final : public QObject {
@@ -33,6 +53,7 @@ class InstalledProgramTest final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanup();
     void cleanupTestCase();
     void typicalRun();
     void commandLineIsIgnored();
@@ -47,99 +68,40 @@ private Q_SLOTS:
 
 private:
     void Start(QProcess& program, const QStringList& arguments = {}) const;
-    // A newly shown window of that process whose title matches.
-    QString WaitForWindowOf(const QProcess& program, const QString& title, int timeoutMs);
-    QString OpenMainWindow(QProcess& program, QPoint at);
-    void LoadSamples(const QProcess& program, const QString& main);
+    // Started, and its window shown and moved to at.
+    bool OpenMainWindow(QProcess& program, QPoint at, TopWindow& main);
+    // The samples added; the offer to open their folder declined with Escape.
+    bool LoadSamples(const QProcess& program, const TopWindow& main);
     // The file typed into the file chooser, Beta picked, and "Start Printing".
-    void PrintOnBeta(const QProcess& program, const QString& main, const QString& file);
-    // "Add All Calc Files In Folder" with the offered extension.
-    void AddFolder(const QProcess& program, const QString& main, const QString& folder);
-    // keys: pressed in the printer list's popup: "Home Down" picks the second printer.
-    void ChoosePrinter(const QString& main, const QStringList& keys) const;
-    void Answer(const QString& box, const QString& key) const;
+    bool PrintOnBeta(const QProcess& program, const TopWindow& main, const QString& file);
+    // "Add All Calc Files In Folder" with the offered extension, until the list shows rows.
+    bool AddFolder(const QProcess& program, const TopWindow& main, const QString& folder, int rows);
+    // keys: pressed in the printer list's popup: "Home Down" picks the second printer, index
+    // its position, which the program then keeps in its settings.
+    bool ChoosePrinter(const TopWindow& main, const QStringList& keys, int index);
+    // Until the main thread of the program sleeps in the fixed wait after a file's print
+    // request, the one place it sleeps; ready holds when it was first seen there.
+    bool WaitForFixedWait(const QProcess& program, QElapsedTimer& ready);
+    // Until an office process of the profile waits in opening the FIFO of StuckWorkbook.
+    bool WaitForStuckLoad(const QString& profile);
+    QString JobsFolder(const QString& queue) const;
     QStringList JobTexts(const QString& queue, int from) const;
     // The processes whose command line names the program's private office profile.
     QStringList ProcessesOfProfile(const QString& profile) const;
-    // The titles of the windows the process shows, to tell what it shows instead.
-    QString WindowsOf(const QProcess& program) const;
-    QString Xdo(const QStringList& arguments) const;
-    // A newly shown window whose title matches, other than those already known.
-    QString WaitForWindow(const QString& title, int timeoutMs);
-    QPoint Origin(const QString& window) const;
-    void ClickAt(const QString& window, int x, int y) const;
-    void PointAt(const QString& window) const;
-    QString WindowType(const QString& window) const;
+    QString WindowType(const TopWindow& window) const;
 
     std::optional<CupsHarness> m_cups;
     QTemporaryDir m_dir;
     QString m_prefix;
-    QStringList m_known;
+    ProgramDriver m_driver;
     QProcess m_program;
 };
 
-QString InstalledProgramTest::Xdo(const QStringList& arguments) const
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    xdotool.waitForFinished(30000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-QString InstalledProgramTest::WaitForWindow(const QString& title, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QStringList windows = Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), title})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& window : windows) {
-            if (!m_known.contains(window)) {
-                m_known << window;
-                QThread::msleep(300); // let it take its place and its focus
-                return window;
-            }
-        }
-        QThread::msleep(100);
-    }
-    return {};
-}
-
-QPoint InstalledProgramTest::Origin(const QString& window) const
-{
-    QPoint origin;
-    for (const QString& line :
-         Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
-             .split(QLatin1Char('\n'))) {
-        if (line.startsWith(QStringLiteral("X=")))
-            origin.setX(line.mid(2).toInt());
-        else if (line.startsWith(QStringLiteral("Y=")))
-            origin.setY(line.mid(2).toInt());
-    }
-    return origin;
-}
-
-void InstalledProgramTest::ClickAt(const QString& window, int x, int y) const
-{
-    const QPoint at = Origin(window) + QPoint(x, y);
-    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-         QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(300);
-}
-
-// Keys go to the window under the pointer: there is no window manager to give focus.
-void InstalledProgramTest::PointAt(const QString& window) const
-{
-    const QPoint at = Origin(window) + QPoint(60, 60);
-    Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-    QThread::msleep(200);
-}
-
-QString InstalledProgramTest::WindowType(const QString& window) const
+QString InstalledProgramTest::WindowType(const TopWindow& window) const
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.id),
+                                          QStringLiteral("_NET_WM_WINDOW_TYPE")});
     xprop.waitForFinished(10000);
     return QString::fromUtf8(xprop.readAllStandardOutput()).section(QLatin1Char('='), 1).trimmed();
 }
@@ -154,90 +116,104 @@ void InstalledProgramTest::Start(QProcess& program, const QStringList& arguments
     program.start(m_prefix + QStringLiteral("/bin/dravenholt"), arguments);
 }
 
-QString InstalledProgramTest::WaitForWindowOf(const QProcess& program, const QString& title,
-                                              int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const QStringList windows =
-            Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                 QString::number(program.processId()), QStringLiteral("--name"), title})
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& window : windows) {
-            if (!m_known.contains(window)) {
-                m_known << window;
-                QThread::msleep(300);
-                return window;
-            }
-        }
-        QThread::msleep(100);
-    }
-    return {};
-}
-
-QString InstalledProgramTest::OpenMainWindow(QProcess& program, QPoint at)
+bool InstalledProgramTest::OpenMainWindow(QProcess& program, QPoint at, TopWindow& main)
 {
     Start(program);
-    if (!program.waitForStarted(10000))
-        return {};
-    const QString main = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 60000);
-    if (!main.isEmpty()) {
-        // Side by side: with no window manager the pointer reaches the window on top.
-        Xdo({QStringLiteral("windowmove"), main, QString::number(at.x()), QString::number(at.y())});
-        QThread::msleep(300);
+    if (!program.waitForStarted(10000)) {
+        qWarning("the program did not start: %s", qPrintable(program.errorString()));
+        return false;
     }
-    return main;
+    // Side by side: with no window manager the pointer reaches the window on top.
+    return m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), program.processId(), 60000,
+                                  main) &&
+           m_driver.Move(main, at);
 }
 
-void InstalledProgramTest::LoadSamples(const QProcess& program, const QString& main)
+bool InstalledProgramTest::LoadSamples(const QProcess& program, const TopWindow& main)
 {
-    ClickAt(main, 400, 231);
-    const QString question = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 10000);
-    QVERIFY(!question.isEmpty());
-    Answer(question, QStringLiteral("Escape"));
+    TopWindow question;
+    return m_driver.Click(main, SamplesButton) &&
+           m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), program.processId(), 10000,
+                                  question) &&
+           m_driver.Answer(question, QStringLiteral("Escape"));
 }
 
-void InstalledProgramTest::PrintOnBeta(const QProcess& program, const QString& main,
+bool InstalledProgramTest::PrintOnBeta(const QProcess& program, const TopWindow& main,
                                        const QString& file)
 {
-    ClickAt(main, 136, 197);
-    const QString chooser = WaitForWindowOf(program, QStringLiteral("^Add File\\(s\\)"), 10000);
-    QVERIFY(!chooser.isEmpty());
-    PointAt(chooser);
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), file});
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(500);
-    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
-    ClickAt(main, 268, 323);
+    TopWindow chooser;
+    return m_driver.Click(main, AddFilesButton) &&
+           m_driver.WaitForWindow(QStringLiteral("^Add File\\(s\\)"), program.processId(), 10000,
+                                  chooser) &&
+           m_driver.Type(chooser, file) && m_driver.Answer(chooser, QStringLiteral("Return")) &&
+           ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}, 1) && // Beta
+           m_driver.Click(main, StartButton);
 }
 
-void InstalledProgramTest::AddFolder(const QProcess& program, const QString& main,
-                                     const QString& folder)
+bool InstalledProgramTest::AddFolder(const QProcess& program, const TopWindow& main,
+                                     const QString& folder, int rows)
 {
-    ClickAt(main, 400, 197);
-    const QString prompt = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 10000);
-    QVERIFY(!prompt.isEmpty());
-    Answer(prompt, QStringLiteral("Return"));
-    const QString chooser =
-        WaitForWindowOf(program, QStringLiteral("^Please select folder:"), 10000);
-    QVERIFY(!chooser.isEmpty());
-    PointAt(chooser);
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), folder});
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(1000);
+    TopWindow prompt;
+    TopWindow chooser;
+    // The folder's files are in the list once the scan is over: a click that came during it
+    // would be handled amid the scan.
+    return m_driver.Click(main, AddFolderButton) &&
+           m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), program.processId(), 10000,
+                                  prompt) &&
+           m_driver.Answer(prompt, QStringLiteral("Return")) &&
+           m_driver.WaitForWindow(QStringLiteral("^Please select folder:"), program.processId(),
+                                  10000, chooser) &&
+           m_driver.Type(chooser, folder) && m_driver.Answer(chooser, QStringLiteral("Return")) &&
+           m_driver.WaitForRows(main, ListRows, rows, 30000);
 }
 
-void InstalledProgramTest::ChoosePrinter(const QString& main, const QStringList& keys) const
+bool InstalledProgramTest::ChoosePrinter(const TopWindow& main, const QStringList& keys, int index)
 {
-    ClickAt(main, 268, 279);
-    Xdo(QStringList{QStringLiteral("key")} + keys + QStringList{QStringLiteral("Return")});
-    QThread::msleep(300);
+    const QString settings = m_dir.filePath(QStringLiteral("config/Kestrivel.conf"));
+    return m_driver.ChooseInList(main, PrinterList, keys) &&
+           m_driver.WaitFor(
+               QStringLiteral("the choice of printer %1 kept in %2").arg(index).arg(settings),
+               10000, [&](QString& seen) {
+                   seen = QSettings(settings, QSettings::IniFormat)
+                              .value(QStringLiteral("Dravenholt/Combo1"))
+                              .toString();
+                   return seen == QString::number(index);
+               });
 }
 
-void InstalledProgramTest::Answer(const QString& box, const QString& key) const
+bool InstalledProgramTest::WaitForFixedWait(const QProcess& program, QElapsedTimer& ready)
 {
-    PointAt(box);
-    Xdo({QStringLiteral("key"), key});
+    const qint64 pid = program.processId();
+    const bool waiting = m_driver.WaitFor(
+        QStringLiteral("the program's main thread in its fixed wait"), 60000,
+        [&](QString& seen) {
+            seen = WaitChannel(pid, pid);
+            return seen == QStringLiteral("hrtimer_nanosleep") ||
+                   seen == QStringLiteral("do_nanosleep");
+        },
+        10);
+    ready.start();
+    return waiting;
+}
+
+bool InstalledProgramTest::WaitForStuckLoad(const QString& profile)
+{
+    return m_driver.WaitFor(
+        QStringLiteral("an office process of %1 stuck opening the FIFO").arg(profile), 120000,
+        [&](QString& seen) {
+            seen.clear();
+            for (const QString& process : ProcessesOfProfile(profile)) {
+                const QStringList channels =
+                    WaitChannels(process.section(QLatin1Char(' '), 0, 0).toLongLong());
+                seen += process.left(40) + QStringLiteral(": ") + channels.join(u',') +
+                        QStringLiteral("; ");
+                for (const QString& channel : channels) {
+                    if (channel.endsWith(QStringLiteral(" wait_for_partner")))
+                        return true;
+                }
+            }
+            return false;
+        });
 }
 
 QStringList InstalledProgramTest::ProcessesOfProfile(const QString& profile) const
@@ -257,15 +233,9 @@ QStringList InstalledProgramTest::ProcessesOfProfile(const QString& profile) con
     return found;
 }
 
-QString InstalledProgramTest::WindowsOf(const QProcess& program) const
+QString InstalledProgramTest::JobsFolder(const QString& queue) const
 {
-    QStringList titles;
-    for (const QString& window :
-         Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-              QString::number(program.processId()), QStringLiteral("--name"), QStringLiteral(".")})
-             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        titles << Xdo({QStringLiteral("getwindowname"), window});
-    return titles.join(QStringLiteral(" | "));
+    return m_cups->Folder() + QStringLiteral("/queues/") + queue;
 }
 
 QStringList InstalledProgramTest::JobTexts(const QString& queue, int from) const
@@ -318,6 +288,20 @@ void InstalledProgramTest::initTestCase()
                         QStringLiteral("MARKER-%1").arg(QString::fromLatin1(name).toUpper()));
 }
 
+void InstalledProgramTest::cleanup()
+{
+    const auto next = qScopeGuard([&] { m_driver.ClearFailure(); });
+    if (!QTest::currentTestFailed())
+        return;
+    // What the screen showed when the test failed, beside the test's output.
+    const QString shot =
+        QDir::current().filePath(QStringLiteral("test_installed_program-%1.png")
+                                     .arg(QString::fromLatin1(QTest::currentTestFunction())));
+    const QString saved = m_driver.SaveFailureScreen(shot);
+    qInfo("the windows shown: %s; the screen: %s", qPrintable(m_driver.DescribeShown()),
+          qPrintable(saved.isEmpty() ? shot : saved));
+}
+
 void InstalledProgramTest::cleanupTestCase()
 {
     if (m_program.state() != QProcess::NotRunning) {
@@ -329,64 +313,50 @@ void InstalledProgramTest::cleanupTestCase()
 
 void InstalledProgramTest::typicalRun()
 {
+    QVERIFY2(m_driver.Display().Error().isEmpty(), qPrintable(m_driver.Display().Error()));
     Start(m_program);
     QVERIFY(m_program.waitForStarted(10000));
+    const qint64 pid = m_program.processId();
 
-    const QString main = WaitForWindow(QStringLiteral("^Dravenholt$"), 60000);
-    QVERIFY2(!main.isEmpty(), "the window did not show");
+    TopWindow main;
+    DRIVE(m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), pid, 60000, main));
 
     // The samples; the offer to open their folder is declined with Escape.
-    ClickAt(main, 400, 231);
-    const QString question = WaitForWindow(QStringLiteral("^Dravenholt$"), 10000);
-    QVERIFY(!question.isEmpty());
-    PointAt(question);
-    Xdo({QStringLiteral("key"), QStringLiteral("Escape")});
+    DRIVE(m_driver.Click(main, SamplesButton));
+    TopWindow question;
+    DRIVE(m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), pid, 10000, question));
+    DRIVE(m_driver.Answer(question, QStringLiteral("Escape")));
+    DRIVE(m_driver.WaitForRows(main, ListRows, 3, 10000));
 
     // One file typed into the file chooser.
-    ClickAt(main, 136, 197);
-    const QString chooser = WaitForWindow(QStringLiteral("^Add File\\(s\\) - Hold Ctrl"), 10000);
-    QVERIFY(!chooser.isEmpty());
-    PointAt(chooser);
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-         m_dir.filePath(QStringLiteral("My Files/Budget.ods"))});
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(500);
+    DRIVE(m_driver.Click(main, AddFilesButton));
+    TopWindow chooser;
+    DRIVE(m_driver.WaitForWindow(QStringLiteral("^Add File\\(s\\) - Hold Ctrl"), pid, 10000,
+                                 chooser));
+    DRIVE(m_driver.Type(chooser, m_dir.filePath(QStringLiteral("My Files/Budget.ods"))));
+    DRIVE(m_driver.Answer(chooser, QStringLiteral("Return")));
+    DRIVE(m_driver.WaitForRows(main, ListRows, 4, 10000));
 
     // A folder through "Add All Calc Files In Folder", accepting the offered "ods".
-    ClickAt(main, 400, 197);
-    const QString prompt = WaitForWindow(QStringLiteral("^Dravenholt$"), 10000);
-    QVERIFY(!prompt.isEmpty());
-    PointAt(prompt);
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    const QString folders = WaitForWindow(QStringLiteral("^Please select folder:"), 10000);
-    QVERIFY(!folders.isEmpty());
-    PointAt(folders);
-    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"),
-         m_dir.filePath(QStringLiteral("Reports"))});
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
-    QThread::msleep(1000);
+    DRIVE(AddFolder(m_program, main, m_dir.filePath(QStringLiteral("Reports")), 6));
 
     // The budget (fourth row) moved up to the top: first row clicked, Down three times, then
     // Move Up three times.
-    ClickAt(main, 60, 34);
-    PointAt(main);
-    Xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-         QStringLiteral("Down")});
+    DRIVE(m_driver.Click(main, FirstRow));
+    DRIVE(m_driver.Keys(main,
+                        {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")}));
     for (int i = 0; i < 3; ++i)
-        ClickAt(main, 500, 48);
+        DRIVE(m_driver.Click(main, MoveUpButton));
 
     // The second printer, from the list under "Select Printer".
-    ClickAt(main, 268, 279);
-    Xdo({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
-    QThread::msleep(300);
+    DRIVE(ChoosePrinter(main, {QStringLiteral("Down")}, 1));
 
-    ClickAt(main, 268, 323); // Start Printing
-    const QString done = WaitForWindow(QStringLiteral("^Dravenholt$"), 180000);
-    QVERIFY2(!done.isEmpty(), "no \"Done.\"");
-    PointAt(done);
-    Xdo({QStringLiteral("key"), QStringLiteral("Return")});
+    DRIVE(m_driver.Click(main, StartButton));
+    TopWindow done;
+    DRIVE(m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), pid, 180000, done));
+    DRIVE(m_driver.Answer(done, QStringLiteral("Return")));
 
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), 6, 120000));
+    DRIVE(m_driver.WaitForJobs(JobsFolder(QStringLiteral("Beta")), 6, 120000));
     const auto jobs = m_cups->Jobs(QStringLiteral("Beta"));
     QCOMPARE(jobs.size(), 6);
     const QStringList inOrder{QStringLiteral("MARKER-BUDGET"),
@@ -427,7 +397,7 @@ void InstalledProgramTest::typicalRun()
 
     // Ended as a logout ends it: cleanly.
     m_program.terminate();
-    QVERIFY(m_program.waitForFinished(30000));
+    DRIVE(m_driver.WaitForEnd(m_program, QStringLiteral("the program, told to end"), 30000));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
 }
@@ -436,15 +406,17 @@ void InstalledProgramTest::typicalRun()
 // take the window off the screen), while the environment's choice of platform still counts.
 void InstalledProgramTest::commandLineIsIgnored()
 {
-    m_known.clear();
+    m_driver.Forget();
     QProcess program;
     Start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"),
                     QStringLiteral("-stylesheet"), m_dir.filePath(QStringLiteral("red.qss"))});
     QVERIFY(program.waitForStarted(10000));
-    QVERIFY2(!WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 60000).isEmpty(),
-             "the window did not show on the screen");
+    TopWindow main;
+    QVERIFY2(
+        m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), program.processId(), 60000, main),
+        qPrintable(QStringLiteral("the window did not show on the screen: ") + m_driver.Failure()));
     program.terminate();
-    QVERIFY(program.waitForFinished(30000));
+    DRIVE(m_driver.WaitForEnd(program, QStringLiteral("the program, told to end"), 30000));
     QCOMPARE(program.exitCode(), 0);
 }
 
@@ -462,7 +434,7 @@ void InstalledProgramTest::twoCopiesPrintAtOnce()
     const QStringList extra{QStringLiteral("MARKER-ONE"), QStringLiteral("MARKER-THREE"),
                             QStringLiteral("MARKER-TWO")};
     for (int round = 1; round <= 3; ++round) {
-        m_known.clear();
+        m_driver.Forget();
         const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
         const int gamma = int(m_cups->Jobs(QStringLiteral("Gamma")).size());
         QProcess one;
@@ -475,49 +447,60 @@ void InstalledProgramTest::twoCopiesPrintAtOnce()
                 }
             }
         });
-        const QString first = OpenMainWindow(one, {0, 0});
-        QVERIFY2(!first.isEmpty(), "the first copy did not show its window");
-        LoadSamples(one, first);
-        AddFolder(one, first, m_dir.filePath(QStringLiteral("Extra")));
-        ChoosePrinter(first, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
-        const QString second = OpenMainWindow(two, {640, 0});
-        QVERIFY2(!second.isEmpty(), "the second copy did not show its window");
-        LoadSamples(two, second);
-        ChoosePrinter(second, {QStringLiteral("End")}); // Gamma
+        TopWindow first;
+        QVERIFY2(OpenMainWindow(one, {0, 0}, first),
+                 qPrintable(QStringLiteral("the first copy did not show its window: ") +
+                            m_driver.Failure()));
+        DRIVE(LoadSamples(one, first));
+        DRIVE(AddFolder(one, first, m_dir.filePath(QStringLiteral("Extra")), 6));
+        DRIVE(ChoosePrinter(first, {QStringLiteral("Home"), QStringLiteral("Down")}, 1)); // Beta
+        TopWindow second;
+        QVERIFY2(OpenMainWindow(two, {640, 0}, second),
+                 qPrintable(QStringLiteral("the second copy did not show its window: ") +
+                            m_driver.Failure()));
+        DRIVE(LoadSamples(two, second));
+        DRIVE(ChoosePrinter(second, {QStringLiteral("End")}, 2)); // Gamma
 
         // Start Printing: the second copy first, the first one once the second has a file out,
         // so that the first is still at its files when the second is done.
-        ClickAt(second, 268, 323);
-        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 1, 60000));
-        ClickAt(first, 268, 323);
-        const QString secondDone = WaitForWindowOf(two, QStringLiteral("^Dravenholt$"), 120000);
+        DRIVE(m_driver.Click(second, StartButton));
+        DRIVE(m_driver.WaitForJobs(JobsFolder(QStringLiteral("Gamma")), gamma + 1, 60000));
+        DRIVE(m_driver.Click(first, StartButton));
+        TopWindow secondDone;
         QVERIFY2(
-            !secondDone.isEmpty(),
-            qPrintable(QStringLiteral("no \"Done.\" from the second copy: ") + WindowsOf(two)));
-        Answer(secondDone, QStringLiteral("Return"));
+            m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), two.processId(), 120000,
+                                   secondDone),
+            qPrintable(QStringLiteral("no \"Done.\" from the second copy: ") + m_driver.Failure()));
+        DRIVE(m_driver.Answer(secondDone, QStringLiteral("Return")));
         // Closed while the first copy is still at its files.
         QVERIFY(m_cups->Jobs(QStringLiteral("Beta")).size() < beta + 6);
         two.terminate();
-        QVERIFY(two.waitForFinished(30000));
+        DRIVE(m_driver.WaitForEnd(two, QStringLiteral("the second copy, told to end"), 30000));
         QCOMPARE(two.exitCode(), 0);
 
-        const QString firstDone = WaitForWindowOf(one, QStringLiteral("^Dravenholt$"), 120000);
-        QVERIFY2(!firstDone.isEmpty(),
+        TopWindow firstDone;
+        QVERIFY2(m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), one.processId(), 120000,
+                                        firstDone),
                  qPrintable(QStringLiteral(
                                 "no \"Done.\" from the first copy: %1; jobs on Beta %2, Gamma %3")
-                                .arg(WindowsOf(one))
+                                .arg(m_driver.Failure())
                                 .arg(m_cups->Jobs(QStringLiteral("Beta")).size() - beta)
                                 .arg(m_cups->Jobs(QStringLiteral("Gamma")).size() - gamma)));
-        const QString errors = Xdo({QStringLiteral("search"), QStringLiteral("--name"),
-                                    QStringLiteral("^Application Error$")});
-        QVERIFY(errors.isEmpty());
-        Answer(firstDone, QStringLiteral("Return"));
+        QStringList errors;
+        for (const TopWindow& window : m_driver.Display().TopWindows()) {
+            if (window.title.contains(
+                    QRegularExpression(QStringLiteral("^Application Error$"),
+                                       QRegularExpression::CaseInsensitiveOption)))
+                errors << window.Describe();
+        }
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'|')));
+        DRIVE(m_driver.Answer(firstDone, QStringLiteral("Return")));
         one.terminate();
-        QVERIFY(one.waitForFinished(30000));
+        DRIVE(m_driver.WaitForEnd(one, QStringLiteral("the first copy, told to end"), 30000));
         QCOMPARE(one.exitCode(), 0);
 
-        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 6, 60000));
-        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Gamma"), gamma + 3, 60000));
+        DRIVE(m_driver.WaitForJobs(JobsFolder(QStringLiteral("Beta")), beta + 6, 60000));
+        DRIVE(m_driver.WaitForJobs(JobsFolder(QStringLiteral("Gamma")), gamma + 3, 60000));
         for (const QString& queue : {QStringLiteral("Beta"), QStringLiteral("Gamma")}) {
             const bool isBeta = queue == QStringLiteral("Beta");
             const QStringList texts = JobTexts(queue, isBeta ? beta : gamma);
@@ -540,34 +523,39 @@ void InstalledProgramTest::twoCopiesPrintAtOnce()
 // the program starts again, which puts it back before anything else.
 void InstalledProgramTest::killedDuringRunPutsDefaultBackAtNextStart()
 {
-    m_known.clear();
+    m_driver.Forget();
     const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
     QProcess program;
-    const QString main = OpenMainWindow(program, {0, 0});
-    QVERIFY(!main.isEmpty());
-    LoadSamples(program, main);
-    ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}); // Beta
-    ClickAt(main, 268, 323);
-    // The first file is out; the second is in its wait.
-    QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 1, 60000));
-    QThread::msleep(1500);
+    TopWindow main;
+    DRIVE(OpenMainWindow(program, {0, 0}, main));
+    DRIVE(LoadSamples(program, main));
+    DRIVE(ChoosePrinter(main, {QStringLiteral("Home"), QStringLiteral("Down")}, 1)); // Beta
+    DRIVE(m_driver.Click(main, StartButton));
+    // The first file is out, and the run is in a fixed wait.
+    DRIVE(m_driver.WaitForJobs(JobsFolder(QStringLiteral("Beta")), beta + 1, 60000));
+    QElapsedTimer waiting;
+    DRIVE(WaitForFixedWait(program, waiting));
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
     program.kill();
-    QVERIFY(program.waitForFinished(10000));
+    DRIVE(m_driver.WaitForEnd(program, QStringLiteral("the program, killed"), 10000));
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
     // Nothing of its office is left running either.
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty(), 20000);
+    DRIVE(m_driver.WaitFor(QStringLiteral("no office process left"), 20000, [&](QString& seen) {
+        seen = ProcessesOfProfile(QStringLiteral("office-1")).join(u'|');
+        return seen.isEmpty();
+    }));
 
-    m_known.clear();
+    m_driver.Forget();
     QProcess again;
-    QVERIFY(!OpenMainWindow(again, {0, 0}).isEmpty());
+    TopWindow window;
+    DRIVE(OpenMainWindow(again, {0, 0}, window));
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
     QCOMPARE(CupsPrinters().DefaultPrinter(), QStringLiteral("Alpha"));
     const QDir state(QDir::homePath() + QStringLiteral("/.local/state/dravenholt"));
     QVERIFY2(state.entryList({QStringLiteral("*.default-printer")}, QDir::Files).isEmpty(),
              qPrintable(state.entryList().join(QLatin1Char(' '))));
     again.terminate();
-    QVERIFY(again.waitForFinished(30000));
+    DRIVE(m_driver.WaitForEnd(again, QStringLiteral("the program, told to end"), 30000));
 }
 
 // Told to end (as a logout does) while the office is stuck in loading a file, the program ends
@@ -577,20 +565,21 @@ void InstalledProgramTest::terminatedDuringAStuckLoadEndsAtOnce()
     const QString stuck = StuckWorkbook(m_dir.path());
     QVERIFY(!stuck.isEmpty());
 
-    m_known.clear();
+    m_driver.Forget();
     QProcess program;
-    const QString main = OpenMainWindow(program, {0, 0});
-    QVERIFY(!main.isEmpty());
-    PrintOnBeta(program, main, stuck);
-    // The office is started and stuck in the load by now.
-    QThread::msleep(6000);
+    TopWindow main;
+    DRIVE(OpenMainWindow(program, {0, 0}, main));
+    DRIVE(PrintOnBeta(program, main, stuck));
+    DRIVE(WaitForStuckLoad(QStringLiteral("office-1")));
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
     QVERIFY(!ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
 
     QElapsedTimer clock;
     clock.start();
     program.terminate();
-    QVERIFY2(program.waitForFinished(10000), "the program did not end in 10 s");
+    QVERIFY2(program.waitForFinished(10000),
+             qPrintable(QStringLiteral("the program did not end in 10 s; it shows: ") +
+                        m_driver.DescribeShown(program.processId())));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(program.exitCode(), 0);
     QVERIFY(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
@@ -621,40 +610,48 @@ void InstalledProgramTest::closeBoxDuringARunEndsIt()
     const QStringList recordsBefore = runs.entryList({QStringLiteral("run-*.txt")}, QDir::Files);
     const int beta = int(m_cups->Jobs(QStringLiteral("Beta")).size());
 
-    m_known.clear();
+    m_driver.Forget();
     QProcess program;
     const auto end = qScopeGuard([&] {
         program.kill();
         program.waitForFinished(10000);
     });
-    const QString main = OpenMainWindow(program, {0, 0});
-    QVERIFY(!main.isEmpty());
-    PrintOnBeta(program, main, file);
+    TopWindow main;
+    DRIVE(OpenMainWindow(program, {0, 0}, main));
+    DRIVE(PrintOnBeta(program, main, file));
     if (stuck) {
-        // The office is started and stuck in the load by now.
-        QThread::msleep(6000);
+        DRIVE(WaitForStuckLoad(QStringLiteral("office-1")));
         QVERIFY(!ProcessesOfProfile(QStringLiteral("office-1")).isEmpty());
     } else {
         // The file's job is out: the run is in its fixed wait.
-        QVERIFY(m_cups->WaitForJobs(QStringLiteral("Beta"), beta + 1, 60000));
-        QThread::msleep(1500);
+        DRIVE(m_driver.WaitForJobs(JobsFolder(QStringLiteral("Beta")), beta + 1, 60000));
+        QElapsedTimer waiting;
+        DRIVE(WaitForFixedWait(program, waiting));
+        // The program sleeps through its fixed wait and sees the close box only after it: the
+        // close goes 1.5 s into the wait, so that what is left of it and the program's end fit
+        // in the 5 s the end is given below. Nothing the program does tells how far into the
+        // wait it is, so this one is a time.
+        DRIVE(m_driver.WaitFor(QStringLiteral("1.5 s of the fixed wait"), 5000, [&](QString& seen) {
+            seen = QStringLiteral("%1 ms").arg(waiting.elapsed());
+            return waiting.elapsed() >= 1500;
+        }));
+        const QString channel = WaitChannel(program.processId(), program.processId());
+        QVERIFY2(channel.endsWith(QStringLiteral("nanosleep")),
+                 qPrintable(QStringLiteral("the fixed wait was over before the close box: the "
+                                           "main thread is in '%1'")
+                                .arg(channel)));
     }
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Beta"));
 
     QElapsedTimer clock;
     clock.start();
-    const QString sent = SendCloseBox(main.toUInt());
-    QVERIFY2(sent.isEmpty(), qPrintable(sent));
+    DRIVE(m_driver.SendCloseBox(main));
     // Until the program has ended, no other window of its shows ("Done.", a report).
     QStringList shown;
     while (program.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
-        for (const QString& window :
-             Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                  QStringLiteral("--pid"), QString::number(program.processId()),
-                  QStringLiteral("--name"), QStringLiteral(".")})
-                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (window != main && !shown.contains(window))
-                shown << window + QLatin1Char(' ') + Xdo({QStringLiteral("getwindowname"), window});
+        for (const TopWindow& window : m_driver.Shown(program.processId())) {
+            if (window.id != main.id && !shown.contains(window.Describe()))
+                shown << window.Describe();
         }
         program.waitForFinished(50);
     }
@@ -662,12 +659,15 @@ void InstalledProgramTest::closeBoxDuringARunEndsIt()
     qInfo("from the close box to the program's end: %lld ms", took);
     QVERIFY2(program.state() == QProcess::NotRunning,
              qPrintable(QStringLiteral("still running 20 s after the close box; it shows: ") +
-                        WindowsOf(program)));
+                        m_driver.DescribeShown(program.processId())));
     QVERIFY2(shown.isEmpty(), qPrintable(QStringLiteral("shown: ") + shown.join(u'|')));
     QVERIFY2(took < 5000, qPrintable(QStringLiteral("ended %1 ms after the close box").arg(took)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessesOfProfile(QStringLiteral("office-1")).isEmpty(), 5000);
+    DRIVE(m_driver.WaitFor(QStringLiteral("no office process left"), 5000, [&](QString& seen) {
+        seen = ProcessesOfProfile(QStringLiteral("office-1")).join(u'|');
+        return seen.isEmpty();
+    }));
     QCOMPARE(CupsPrinters().UserDefaultPrinter(), QStringLiteral("Alpha"));
 
     // The run's record says what became of the file.
@@ -695,7 +695,7 @@ void InstalledProgramTest::closeBoxDuringARunEndsIt()
 // and the window then shows.
 void InstalledProgramTest::slowOfficeIsWaitedFor()
 {
-    m_known.clear();
+    m_driver.Forget();
     QProcess program;
     const auto end = qScopeGuard([&] {
         program.kill();
@@ -704,19 +704,25 @@ void InstalledProgramTest::slowOfficeIsWaitedFor()
     Start(program);
     QVERIFY(program.waitForStarted(10000));
     QStringList stopped;
-    const QDeadlineTimer appears(60000);
-    while (stopped.isEmpty() && !appears.hasExpired()) {
-        for (const QString& process : ProcessesOfProfile(QStringLiteral("office-1"))) {
-            if (::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGSTOP) == 0)
-                stopped << process;
-        }
-        QThread::msleep(10);
-    }
-    QVERIFY2(!stopped.isEmpty(), "no office was started");
+    // Looked for often, to stop the office early in its start.
+    const bool appeared = m_driver.WaitFor(
+        QStringLiteral("an office process to stop"), 60000,
+        [&](QString&) {
+            for (const QString& process : ProcessesOfProfile(QStringLiteral("office-1"))) {
+                if (::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGSTOP) == 0)
+                    stopped << process;
+            }
+            return !stopped.isEmpty();
+        },
+        10);
+    QVERIFY2(appeared, "no office was started");
     const auto resume = qScopeGuard([&] {
         for (const QString& process : stopped)
             ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGCONT);
     });
+    // The 65 s are the office's stop, as long as a start on a loaded machine takes: throughout
+    // them the program runs and shows nothing. It is looked at every 100 ms, and an end of the
+    // program is seen at once.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 65000) {
@@ -725,21 +731,23 @@ void InstalledProgramTest::slowOfficeIsWaitedFor()
             qPrintable(QStringLiteral("ended after %1 ms with the office stopped, exit code %2")
                            .arg(clock.elapsed())
                            .arg(program.exitCode())));
-        QVERIFY2(WindowsOf(program).isEmpty(),
+        const QString shown = m_driver.DescribeShown(program.processId());
+        QVERIFY2(m_driver.Shown(program.processId()).isEmpty(),
                  qPrintable(QStringLiteral("after %1 ms with the office stopped it shows: %2")
                                 .arg(clock.elapsed())
-                                .arg(WindowsOf(program))));
-        QThread::msleep(1000);
+                                .arg(shown)));
+        program.waitForFinished(int(qBound(qint64(1), 65000 - clock.elapsed(), qint64(100))));
     }
     for (const QString& process : stopped)
         ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toInt()), SIGCONT);
-    const QString main = WaitForWindowOf(program, QStringLiteral("^Dravenholt$"), 120000);
-    QVERIFY2(!main.isEmpty(),
-             qPrintable(QStringLiteral("no window; it shows: ") + WindowsOf(program)));
+    TopWindow main;
+    QVERIFY2(
+        m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), program.processId(), 120000, main),
+        qPrintable(QStringLiteral("no window: ") + m_driver.Failure()));
     QVERIFY2(!WindowType(main).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")),
              "a box came instead of the window");
     program.terminate();
-    QVERIFY(program.waitForFinished(30000));
+    DRIVE(m_driver.WaitForEnd(program, QStringLiteral("the program, told to end"), 30000));
     QCOMPARE(program.exitCode(), 0);
 }
 
@@ -758,7 +766,7 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
 {
     QFETCH(QString, key);
     QFETCH(bool, opensDownloadPage);
-    m_known.clear(); // the windows of earlier programs are gone, and X reuses their ids
+    m_driver.Forget(); // the windows of earlier programs are gone, and X reuses their ids
 
     // A stand-in for xdg-open that records what it was asked to open.
     const QString bin = m_dir.filePath(QStringLiteral("bin"));
@@ -792,6 +800,7 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
              qPrintable(QStringLiteral("this test hides the office in a mount namespace, and this "
                                        "machine gives none: unshare said \"%1\"")
                             .arg(QString::fromLocal8Bit(probe.readAllStandardError()).trimmed())));
+    // unshare and sh hand on their process to the program (exec): its windows name it.
     program.start(
         QStringLiteral("unshare"),
         {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
@@ -799,35 +808,40 @@ void InstalledProgramTest::officeHiddenAsksAndEnds()
          QStringLiteral("sh"), installation, m_prefix + QStringLiteral("/bin/dravenholt")});
     QVERIFY(program.waitForStarted(10000));
 
-    const QString question = WaitForWindow(QStringLiteral("^Dravenholt$"), 60000);
-    if (question.isEmpty() &&
-        (program.waitForFinished(0) || program.state() == QProcess::NotRunning))
+    TopWindow question;
+    const bool asked = m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), program.processId(),
+                                              60000, question);
+    if (!asked && (program.waitForFinished(0) || program.state() == QProcess::NotRunning))
         QFAIL(qPrintable(QStringLiteral("the program ended without asking, exit code %1")
                              .arg(program.exitCode())));
-    QVERIFY2(!question.isEmpty(), "no question in 60 s");
+    QVERIFY2(asked, qPrintable(QStringLiteral("no question in 60 s: ") + m_driver.Failure()));
     QVERIFY2(WindowType(question).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")),
              qPrintable(WindowType(question)));
-    PointAt(question);
-    Xdo({QStringLiteral("key"), key});
+    DRIVE(m_driver.Keys(question, {key}));
 
     // Until the program has ended, no other window of its shows (its main window would).
     QStringList shown;
     const QDeadlineTimer deadline(30000);
+    const QRegularExpression title(QStringLiteral("^Dravenholt$"),
+                                   QRegularExpression::CaseInsensitiveOption);
     while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        for (const QString& window : Xdo({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--name"), QStringLiteral("^Dravenholt$")})
-                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (!m_known.contains(window) && !shown.contains(window))
-                shown << window;
+        for (const TopWindow& window : m_driver.Shown()) {
+            if (window.id != question.id && title.match(window.title).hasMatch() &&
+                !shown.contains(window.Describe()))
+                shown << window.Describe();
         }
         program.waitForFinished(50);
     }
-    QVERIFY2(shown.isEmpty(), "a window showed after the question");
+    QVERIFY2(shown.isEmpty(),
+             qPrintable(QStringLiteral("a window showed after the question: ") + shown.join(u'|')));
     QCOMPARE(program.state(), QProcess::NotRunning);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QFile record(opened);
     if (opensDownloadPage) {
+        // The program starts xdg-open apart from itself: it may write after the program ended.
+        DRIVE(m_driver.WaitForText(
+            opened, QStringLiteral("https://www.libreoffice.org/download/index.html"), 10000));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(),
                  QStringLiteral("https://www.libreoffice.org/download/index.html"));
