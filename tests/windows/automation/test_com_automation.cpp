@@ -3,7 +3,6 @@
 #include "platform/Failure.h"
 #include "platform/automation/AutomationObject.h"
 #include "platform/com/ComOfficeAutomation.h"
-#include "platform/win32/SystemText.h"
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
@@ -25,6 +24,8 @@
 #include <tlhelp32.h>
 // winuser.h names its function after the A or W variant; the program's step keeps its name.
 #undef CreateDesktop
+// After the office's steps: it brings windows.h, whose CreateDesktop would rename theirs.
+#include "platform/win32/SystemText.h"
 
 #include <algorithm>
 #include <atomic>
