@@ -218,6 +218,11 @@ xdo key Return
 gone "$prompt"
 folder_chooser=$(window_named '^Browse for Folder' 20) || fail "no folder browser"
 point_at "$folder_chooser"
+# wine fills the browser's tree and selects the start folder the program gives it after the
+# window shows; a Return before that takes the Desktop (seen once on a loaded machine: 3 boxes,
+# the folder chosen last 'C:\users\root\Desktop'). Nothing outside the window tells when it is
+# done, so the keys wait here; the program driver's rewrite of this test reads the selection.
+sleep 2
 xdo key Return
 gone "$folder_chooser"
 sleep 1
