@@ -26,7 +26,10 @@ fail() {
     exit 1
 }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dravenholt-windows-program.XXXXXX")
+# In the build folder, not in /tmp: wine's folder browser does not select the folder it opens on
+# when a folder on the way has entries coming and going, as /tmp has on a busy machine, and
+# Return then takes the Desktop.
+work=$(mktemp -d "$build/dravenholt-windows-program.XXXXXX")
 program_pid=
 finish() {
     if [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; then
@@ -218,11 +221,6 @@ xdo key Return
 gone "$prompt"
 folder_chooser=$(window_named '^Browse for Folder' 20) || fail "no folder browser"
 point_at "$folder_chooser"
-# wine fills the browser's tree and selects the start folder the program gives it after the
-# window shows; a Return before that takes the Desktop (seen once on a loaded machine: 3 boxes,
-# the folder chosen last 'C:\users\root\Desktop'). Nothing outside the window tells when it is
-# done, so the keys wait here; the program driver's rewrite of this test reads the selection.
-sleep 2
 xdo key Return
 gone "$folder_chooser"
 sleep 1
