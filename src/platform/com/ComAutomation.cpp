@@ -51,15 +51,19 @@ ObjectRef ComAutomation::CreateObject(const QString& className)
     const std::wstring progId = className.toStdWString();
     CLSID classId{};
     if (const HRESULT found = CLSIDFromProgID(progId.c_str(), &classId); FAILED(found))
-        throw CreateFailure(found, className);
+        throw CreateFailure(found, className, false);
     if (!session->Server())
         session->WatchServer(std::make_shared<ServerProcesses>(classId));
     session->Server()->NoteRunning();
     IUnknown* made = nullptr;
     HRESULT created = S_OK;
     m_apartment->BeginCall(session);
-    created = CoCreateInstance(classId, nullptr, CLSCTX_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(&made));
+    // In the program's process or in one of the office's own on this machine, never on another
+    // (the office prints this machine's files on this machine's printers). Asked for a server
+    // on another machine too, wine's COM answers "class not registered" for every class whose
+    // own process did not come up, whatever went wrong with it.
+    created = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                               IID_IUnknown, reinterpret_cast<void**>(&made));
     IDispatch* dispatch = nullptr;
     if (SUCCEEDED(created)) {
         created = made->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
@@ -67,8 +71,14 @@ ObjectRef ComAutomation::CreateObject(const QString& className)
     }
     m_apartment->EndCall();
     session->Server()->TakeNew();
-    if (FAILED(created))
-        throw CreateFailure(created, className);
+    if (FAILED(created)) {
+        const Failure failure = CreateFailure(created, className, session->Server()->OwnProcess());
+        // An office that did not come up may still do so later, and would then run on unused:
+        // what the create started is ended, and the next create starts anew.
+        if (failure.code() == FailureCode::OfficeNotStarted)
+            EndOffice();
+        throw failure;
+    }
     const auto object = std::make_shared<ComObject>(dispatch, session);
     dispatch->Release();
     return object;

@@ -79,7 +79,7 @@ Failure OfficeEndedFailure()
     return Failure(FailureCode::OfficeEnded, QStringLiteral("the office ended unexpectedly"));
 }
 
-Failure CreateFailure(HRESULT result, const QString& className)
+Failure CreateFailure(HRESULT result, const QString& className, bool ownProcess)
 {
     // The server is registered and was started, but it did not come up in time: an office that
     // is there, not a missing one.
@@ -88,6 +88,14 @@ Failure CreateFailure(HRESULT result, const QString& className)
         return Failure(FailureCode::OfficeNotStarted,
                        QStringLiteral("The office suite did not start: %1 (%2)")
                            .arg(SystemMessage(result), className));
+    // Wine's COM says so of a server program it started that ended before it registered its
+    // class, or that had not registered it after 30 s: no object of the class was ever asked for
+    // an interface.
+    if (result == E_NOINTERFACE && ownProcess)
+        return Failure(FailureCode::OfficeNotStarted,
+                       QStringLiteral("The office suite did not start: its program ended, or did "
+                                      "not answer in time (%1)")
+                           .arg(className));
     return Failure(FailureCode::CannotCreateObject,
                    QStringLiteral("ActiveX component can't create object: %1 (%2)")
                        .arg(className, SystemMessage(result)));

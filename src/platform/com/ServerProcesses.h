@@ -21,6 +21,8 @@ public:
     // Before each create that may start the server: the processes running now are not the
     // create's (those the program's server processes started aside).
     void NoteRunning() noexcept;
+    // The class is served by a program of its own (LocalServer32), which a create starts.
+    bool OwnProcess() const noexcept { return !m_image.empty(); }
     // After the create: takes the server's processes that were not running before it, and the
     // processes they started, as the program's. Any thread.
     void TakeNew() noexcept;

@@ -1,3 +1,4 @@
+#include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "helpers/VariantText.h"
 #include "platform/Failure.h"
@@ -6,6 +7,7 @@
 #include "printing/OfficeCalls.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/ErrorReport.h"
+#include "shell/OfficeCheck.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -195,6 +197,8 @@ private Q_SLOTS:
     void callPastItsDeadlineGivesTheOfficeUp();
     void officeProcessGivenUpOnIsEnded_data();
     void officeProcessGivenUpOnIsEnded();
+    void officeThatDoesNotComeUpIsNoMissingOne_data();
+    void officeThatDoesNotComeUpIsNoMissingOne();
 
 private:
     void AddFlavours();
@@ -815,6 +819,82 @@ void ComAutomationTest::officeProcessGivenUpOnIsEnded()
     else
         QTRY_VERIFY2_WITH_TIMEOUT(ServerProcessIds().empty(),
                                   "the new office runs on with nothing of it held", 10000);
+}
+
+void ComAutomationTest::officeThatDoesNotComeUpIsNoMissingOne_data()
+{
+    // How the stand-in's start goes wrong, told through its environment (COM starts it from this
+    // process), and what it logs then.
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("logged");
+    QTest::addRow("ends before it registers")
+        << QStringLiteral("DRAVENHOLT_STANDIN_END_AT_START") << QStringLiteral("1")
+        << QStringLiteral("office process ended before it registered");
+    // wine's COM waits 30 s for a server it started (Windows 120 s), then gives up.
+    QTest::addRow("registers after COM stopped waiting")
+        << QStringLiteral("DRAVENHOLT_STANDIN_REGISTER_AFTER_MS") << QStringLiteral("45000")
+        << QStringLiteral("office process starting slowly");
+}
+
+// An office that is installed but does not come up when COM starts it is not a missing one: the
+// start-up check says it could not be started and lets the window open, instead of offering the
+// download and ending the program. What the create started is ended, so that nothing of an
+// office that comes up later runs on unused, and the next create starts a new office.
+void ComAutomationTest::officeThatDoesNotComeUpIsNoMissingOne()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(QString, logged);
+    QVERIFY2(ServerProcessIds().empty(), "a stand-in process of an earlier test is still running");
+    const auto cleanUp = qScopeGuard([&] {
+        SetEnvironmentVariableW(Wide(variable), nullptr);
+        for (DWORD id : ServerProcessIds()) {
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                TerminateProcess(process, 0);
+                WaitForSingleObject(process, 10000);
+                CloseHandle(process);
+            }
+        }
+    });
+    QVERIFY(SetEnvironmentVariableW(Wide(variable), Wide(value)));
+    ComOfficeAutomation office(Generous);
+    RenamedAutomation automation(office, OwnProcess.progId);
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    const ApplicationTitle title;
+    const bool found = OfficeCheck::FindOrOfferDownload(automation, dialogs, desktop, title);
+    QStringList shown;
+    for (const FakeDialogs::Message& message : std::as_const(dialogs.messages))
+        shown << message.text;
+    QVERIFY2(found && shown.size() == 1,
+             qPrintable(QStringLiteral("the check answered %1 and showed: %2")
+                            .arg(found)
+                            .arg(shown.join(QStringLiteral(" | ")))));
+    QVERIFY2(dialogs.messages.front().text.startsWith(QStringLiteral(
+                 "The office suite did not start: its program ended, or did not answer in time (")),
+             qPrintable(dialogs.messages.front().text));
+    QVERIFY2(dialogs.messages.front().text.endsWith(OfficeCheck::NotStartedText({})),
+             qPrintable(dialogs.messages.front().text));
+    QCOMPARE(desktop.openedUrls, QStringList());
+    QVERIFY2(Log().contains(logged), qPrintable(Log().join(QLatin1Char('\n'))));
+    QTRY_VERIFY2_WITH_TIMEOUT(ServerProcessIds().empty(),
+                              "the office that did not come up still runs", 10000);
+
+    // Once the office can start, the next create starts it.
+    QVERIFY(SetEnvironmentVariableW(Wide(variable), nullptr));
+    try {
+        QVERIFY(automation.CreateObject(QStringLiteral("com.sun.star.ServiceManager"))
+                    ->Call(QStringLiteral("createInstance"), {Text(u"com.sun.star.frame.Desktop")})
+                    .ToObject());
+    } catch (const Failure& failure) {
+        QFAIL(qPrintable(QStringLiteral("no office after the one that did not come up: %1 (%2)")
+                             .arg(failure.description())
+                             .arg(failure.code())));
+    }
+    // The office that did not come up never did.
+    QVERIFY2(Log().count(QStringLiteral("office process started")) == 1,
+             qPrintable(Log().join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(ComAutomationTest)

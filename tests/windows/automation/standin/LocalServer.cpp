@@ -1,17 +1,21 @@
 // The stand-in as the office a Windows user has: a process of its own that COM starts on the
 // first create (LocalServer32), reached through COM's marshalling. Like a starting office it
 // answers "busy" to every call for its first DRAVENHOLT_STANDIN_BUSY_MS milliseconds (default
-// 2000), and it ends once nothing of it is held any more. It serves the first class whose
-// {CLSID} is given on its command line, else StandInClassId, to every create as an office does,
-// or with /single-use to one create only, so that the next starts a new process: wine keeps the
-// class of a server process that was ended from outside registered, and answers no later create
-// until its session ends.
+// 2000), and it ends once nothing of it is held any more. An office slow to come up registers
+// its class only DRAVENHOLT_STANDIN_REGISTER_AFTER_MS milliseconds after its start; one that
+// cannot start (DRAVENHOLT_STANDIN_END_AT_START) ends before it registers. It serves the first
+// class whose {CLSID} is given on its command line, else StandInClassId, to every create as an
+// office does, or with /single-use to one create only, so that the next starts a new process: wine
+// keeps the class of a server process that was ended from outside registered, and answers no later
+// create until its session ends.
 #include "CallLog.h"
 #include "ClassFactory.h"
 #include "Module.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include <windows.h>
@@ -100,10 +104,10 @@ bool SingleUse()
     return single;
 }
 
-DWORD BusyMs()
+DWORD Milliseconds(const char* variable, DWORD otherwise)
 {
-    const char* text = std::getenv("DRAVENHOLT_STANDIN_BUSY_MS");
-    return text ? DWORD(std::strtoul(text, nullptr, 10)) : 2000;
+    const char* text = std::getenv(variable);
+    return text ? DWORD(std::strtoul(text, nullptr, 10)) : otherwise;
 }
 
 } // namespace
@@ -134,13 +138,27 @@ int main()
     mainThread = GetCurrentThreadId();
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
-    StartingOffice filter(BusyMs());
+    if (std::getenv("DRAVENHOLT_STANDIN_END_AT_START")) {
+        LogLine(L"office process ended before it registered");
+        CoUninitialize();
+        return 3;
+    }
+    StartingOffice filter(Milliseconds("DRAVENHOLT_STANDIN_BUSY_MS", 2000));
     IMessageFilter* previous = nullptr;
     CoRegisterMessageFilter(&filter, &previous);
+    if (const DWORD late = Milliseconds("DRAVENHOLT_STANDIN_REGISTER_AFTER_MS", 0)) {
+        LogLine(L"office process starting slowly");
+        Sleep(late);
+    }
     DWORD registration = 0;
-    if (FAILED(CoRegisterClassObject(ServedClass(), &factory, CLSCTX_LOCAL_SERVER,
-                                     SingleUse() ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE,
-                                     &registration))) {
+    if (const HRESULT registered = CoRegisterClassObject(
+            ServedClass(), &factory, CLSCTX_LOCAL_SERVER,
+            SingleUse() ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE, &registration);
+        FAILED(registered)) {
+        // For the test that finds no office: how far its start came.
+        wchar_t code[16];
+        swprintf(code, std::size(code), L"%08lx", static_cast<unsigned long>(registered));
+        LogLine(L"office process could not register its class: 0x" + std::wstring(code));
         CoUninitialize();
         return 1;
     }
