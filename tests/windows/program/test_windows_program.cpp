@@ -46,15 +46,16 @@ QString Text(const QByteArray& bytes)
 
 } // namespace
 
-// dravenholt.exe of the portable folder (installed from the Windows build as the zip has it)
-// under wine on a real X server, worked with the pointer and the keys (xdotool) as a user does,
-// in front of the private cupsd of with_private_cupsd.sh (queues Alpha, Beta and Gamma) and the
-// stand-in automation server registered as the office. It checks what a user of the Windows
-// program sees and what reaches Windows' services: the window, the printers of the print server
-// in the combo, the choice kept in the registry, files and a folder tree added through the
-// system's choosers, the office calls of a run in order, the default printer switched through
-// winspool for the run and put back after it; WM_CLOSE sent while the office is busy with a file
-// ends the run and the program at once; an office that crashes is replaced for the next file.
+// dravenholt.exe of the portable folder (installed from the Windows build as the zip has it, and
+// run by plain wine with nothing but that folder) under wine on a real X server, worked with the
+// pointer and the keys (xdotool) as a user does, in front of the private cupsd of
+// with_private_cupsd.sh (queues Alpha, Beta and Gamma) and the stand-in automation server
+// registered as the office. It checks what a user of the Windows program sees and what reaches
+// Windows' services: the window, the printers of the print server in the combo, the choice kept in
+// the registry, files and a folder tree added through the system's choosers, the office calls of a
+// run in order, the default printer switched through winspool for the run and put back after it;
+// WM_CLOSE sent while the office is busy with a file ends the run and the program at once; an
+// office that crashes is replaced for the next file.
 //
 // The Windows build hands it its programs in the environment: DRAVENHOLT_WINE_RUN (its
 // wine-run.sh), DRAVENHOLT_WINDOWS_BUILD (the build folder, installed from), and the test's
@@ -264,17 +265,22 @@ QString WindowsProgramTest::ProgramOutput() const
 bool WindowsProgramTest::StartCopy(const QString& which)
 {
     m_driver.Forget(); // X hands the window ids of a program that ended to the next one
+    // Plain wine, with nothing but the portable folder: no DLL path of the build (wine-run.sh
+    // has one). The prefix's Arial, which wine-run.sh set when it made the prefix, stays.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WINEPATH"));
+    environment.insert(QStringLiteral("WINEPREFIX"), m_prefix);
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
     m_program.setProcessEnvironment(environment);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.setStandardOutputFile(m_work->filePath(QStringLiteral("program.out")));
-    m_program.start(m_wineRun, {m_work->filePath(QStringLiteral("portable/dravenholt.exe"))});
+    m_program.start(QStringLiteral("wine"),
+                    {m_work->filePath(QStringLiteral("portable/dravenholt.exe"))});
     if (!m_program.waitForStarted(10000))
         return m_driver.Fail(QStringLiteral("the program did not start (%1): %2")
                                  .arg(which, m_program.errorString()));
-    // wine-run.sh and wine hand on their process to the program (exec): its windows name it.
+    // wine hands on its process to the program (exec): its windows name it.
     if (m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), m_program.processId(), 90000,
                                m_main))
         return true;
