@@ -102,14 +102,19 @@ windows_toolchain() {
 }
 
 # The program's cursors and icon are drawn by the Linux build's tool when there is one (the test
-# stages build it first); without it the Windows tool draws them under wine.
+# stages build it first); without it the Windows tool draws them under wine. The whole-program
+# test of the Windows program is a program of the host, on the Linux tests' program driver: the
+# Linux tree builds it (configured here as build_main does it, when ./build.sh windows runs alone).
 windows_build() {
     local host_assets=$PWD/build/tools/assets/dravenholt-assets
     [[ -x $host_assets ]] || host_assets=
-    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DDRAVENHOLT_HOST_ASSETS_TOOL="$host_assets" \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_PREFIX_PATH="$windows_qt" -DCMAKE_FIND_ROOT_PATH="$windows_qt" &&
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+        cmake --build build -j"$(nproc)" --target test_windows_program &&
+        cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DDRAVENHOLT_HOST_ASSETS_TOOL="$host_assets" \
+            -DDRAVENHOLT_HOST_WINDOWS_PROGRAM_TEST="$PWD/build/tests/test_windows_program" \
+            -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+            -DCMAKE_PREFIX_PATH="$windows_qt" -DCMAKE_FIND_ROOT_PATH="$windows_qt" &&
         cmake --build build-windows -j"$(nproc)"
 }
 

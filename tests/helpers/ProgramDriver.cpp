@@ -113,7 +113,8 @@ bool ProgramDriver::WaitForNew(const QString& what, int timeoutMs,
     return true;
 }
 
-bool ProgramDriver::WaitForWindow(const QString& title, qint64 pid, int timeoutMs, TopWindow& found)
+bool ProgramDriver::WaitForWindow(const QString& title, qint64 pid, int timeoutMs, TopWindow& found,
+                                  const QList<TopWindow>& except)
 {
     const QRegularExpression pattern(title, QRegularExpression::CaseInsensitiveOption);
     return WaitForNew(
@@ -123,7 +124,9 @@ bool ProgramDriver::WaitForWindow(const QString& title, qint64 pid, int timeoutM
         [&](const TopWindow& window) {
             // Popups and tooltips are never the windows a user answers or chooses in.
             return !window.overrideRedirect && pattern.match(window.title).hasMatch() &&
-                   (pid == 0 || window.pid == pid);
+                   (pid == 0 || window.pid == pid) &&
+                   std::none_of(except.cbegin(), except.cend(),
+                                [&](const TopWindow& other) { return other.id == window.id; });
         },
         found);
 }

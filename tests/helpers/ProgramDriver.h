@@ -39,8 +39,10 @@ public:
 
     // A window newly shown (viewable, and not seen by a wait before) whose title matches the
     // regular expression (as xdotool's --name takes it, whatever the case), of the process pid
-    // (0: of any process). It counts as seen from then on.
-    bool WaitForWindow(const QString& title, qint64 pid, int timeoutMs, TopWindow& found);
+    // (0: of any process), other than those of except (a window the program hides and shows
+    // again counts as new). It counts as seen from then on.
+    bool WaitForWindow(const QString& title, qint64 pid, int timeoutMs, TopWindow& found,
+                       const QList<TopWindow>& except = {});
     // A newly shown popup of the process (0: of any): the list of a combo box, a menu.
     bool WaitForPopup(qint64 pid, int timeoutMs, TopWindow& found);
     // Until the window is hidden or destroyed.
@@ -100,6 +102,9 @@ public:
     // The screen as it was when the last step failed (as it is now when none did); the test
     // may have ended its programs since.
     QString SaveFailureScreen(const QString& path) const;
+    // A step of the test's own failed: its failure, as the driver's own steps keep theirs (with
+    // the windows shown and the screen). Answers false.
+    bool Fail(const QString& failure);
     // No step has failed yet (a test function starts).
     void ClearFailure()
     {
@@ -108,7 +113,6 @@ public:
     }
 
 private:
-    bool Fail(const QString& failure);
     bool Xdotool(const QStringList& arguments);
     std::optional<TopWindow> Current(const TopWindow& window) const;
     bool WaitForNew(const QString& what, int timeoutMs,
