@@ -25,6 +25,7 @@ namespace {
 // Points of the window, from its top left corner.
 const QPoint AddFilesButton(136, 197);
 const QPoint AddFolderButton(400, 197);
+const QPoint SamplesButton(400, 231);
 const QPoint PrinterList(268, 279);
 const QPoint StartButton(268, 323);
 // The list's rows, below its column header and inside its frame.
@@ -52,8 +53,9 @@ QString Text(const QByteArray& bytes)
 // with_private_cupsd.sh (queues Alpha, Beta and Gamma) and the stand-in automation server
 // registered as the office. It checks what a user of the Windows program sees and what reaches
 // Windows' services: the window, the printers of the print server in the combo, the choice kept in
-// the registry, files and a folder tree added through the system's choosers, the office calls of a
-// run in order, the default printer switched through winspool for the run and put back after it;
+// the registry, the samples beside the program, files and a folder tree added through the
+// system's choosers (all of them Windows paths in the run's record), the office calls of a run in
+// order, the default printer switched through winspool for the run and put back after it;
 // WM_CLOSE sent while the office is busy with a file ends the run and the program at once; an
 // office that crashes is replaced for the next file.
 //
@@ -516,9 +518,10 @@ void WindowsProgramTest::typicalRun()
 {
     DRIVE(StartCopy(QStringLiteral("first start")));
     // Without a window manager wine draws no frame: the window is the client area the program
-    // sets. A box of 500 x 183 is the question of a missing office: the office check could not
-    // make the stand-in's ServiceManager. Its log, and the class as registered, say how far it
-    // came.
+    // sets. A box instead is the office check's: the question of a missing office (500 x 183:
+    // the stand-in's class is not found), or that the office did not start (it ended before it
+    // registered, or COM stopped waiting for it). The stand-in's log, and the class as
+    // registered, say how far it came.
     if (m_main.geometry.size() != QSize(536, 381)) {
         const Output registered = Wine({QStringLiteral("reg"), QStringLiteral("query"),
                                         QStringLiteral("HKCU\\Software\\Classes\\CLSID\\") +
@@ -535,14 +538,22 @@ void WindowsProgramTest::typicalRun()
     DRIVE(WaitForRegistry(SettingsKey, QStringLiteral("Combo1"),
                           QRegularExpression(QStringLiteral("^3$")), 30000));
 
+    // The samples beside the program; the offer to open their folder is declined with Escape.
+    DRIVE(m_driver.Click(m_main, SamplesButton));
+    TopWindow offer;
+    DRIVE(m_driver.WaitForWindow(QStringLiteral("^Dravenholt$"), m_program.processId(), 20000,
+                                 offer));
+    DRIVE(m_driver.Answer(offer, QStringLiteral("Escape")));
+    DRIVE(m_driver.WaitForRows(m_main, ListRows, 3, 20000));
+
     // Two files typed into the system's open-file dialog, then the folder tree with the
     // extension ods.
     const QString files = m_work->filePath(QStringLiteral("files"));
     const QString tree = m_work->filePath(QStringLiteral("tree"));
-    DRIVE(AddFiles(files, {QStringLiteral("First.ods"), QStringLiteral("Second #2.ods")}, 2));
+    DRIVE(AddFiles(files, {QStringLiteral("First.ods"), QStringLiteral("Second #2.ods")}, 5));
     // The shell's folder browser opens on the folder chosen last time, as the settings hold it.
     DRIVE(SetRegistry(SettingsKey, QStringLiteral("LastFolder"), WindowsPath(tree)));
-    DRIVE(AddFolder(tree, 4));
+    DRIVE(AddFolder(tree, 7));
 
     // The run: each file loaded, printed on Gamma and closed, in the list's order. wine's
     // spooler cannot list jobs, so each file is reported as one that may not have printed, in a
@@ -551,11 +562,11 @@ void WindowsProgramTest::typicalRun()
     QString defaultDuring;
     int boxes = 0;
     const bool answered = AnswerBoxes(
-        5, boxes, [&] { defaultDuring = Registry(DeviceKey, QStringLiteral("Device")); });
+        8, boxes, [&] { defaultDuring = Registry(DeviceKey, QStringLiteral("Device")); });
     const QString calls = StandInLog();
     qInfo("the stand-in's calls:\n%s", qPrintable(calls));
-    QVERIFY2(answered && boxes == 5,
-             qPrintable(QStringLiteral("the run showed %1 boxes, not one for each of the 4 files "
+    QVERIFY2(answered && boxes == 8,
+             qPrintable(QStringLiteral("the run showed %1 boxes, not one for each of the 7 files "
                                        "and its end (the folder chosen last: '%2'; the files "
                                        "loaded are in the calls above): %3")
                             .arg(boxes)
@@ -570,8 +581,12 @@ void WindowsProgramTest::typicalRun()
             .globalMatch(calls);
     while (load.hasNext())
         loads << load.next().captured(1).section(u'/', -1);
-    const QStringList expectedLoads{QStringLiteral("First.ods"),
-                                    QStringLiteral("Second%20%232.ods"), QStringLiteral("Top.ods"),
+    const QStringList expectedLoads{QStringLiteral("Invoice%201047.ods"),
+                                    QStringLiteral("Sales%20Summary%202026.ods"),
+                                    QStringLiteral("Train%20Timetable.ods"),
+                                    QStringLiteral("First.ods"),
+                                    QStringLiteral("Second%20%232.ods"),
+                                    QStringLiteral("Top.ods"),
                                     QStringLiteral("Deep.ods")};
     QVERIFY2(loads == expectedLoads,
              qPrintable(QStringLiteral("the files loaded were, in order: %1 (expected %2)")
@@ -587,7 +602,7 @@ void WindowsProgramTest::typicalRun()
             QRegularExpression(QStringLiteral("^print Document#[0-9]+ on ")),
             QStringLiteral("printed on "));
     QStringList expectedSequence;
-    for (int i = 0; i < 4; ++i)
+    for (qsizetype i = 0; i < expectedLoads.size(); ++i)
         expectedSequence << QStringLiteral("loadComponentFromURL") << QStringLiteral("setPrinter")
                          << QStringLiteral("executeDispatch")
                          << QStringLiteral("printed on \"Gamma\"") << QStringLiteral(".close(");
@@ -595,14 +610,18 @@ void WindowsProgramTest::typicalRun()
              qPrintable(QStringLiteral("the office calls ran: %1 (expected %2)")
                             .arg(sequence.join(u' '), expectedSequence.join(u' '))));
 
-    // The run's record lists the entries as the list holds them: Windows paths, as typed into
-    // the chooser and as the folder command joins them.
+    // The run's record lists the entries as the list holds them: Windows paths, as the samples
+    // are found beside the program, as typed into the chooser and as the folder command joins
+    // them.
     const QStringList record = LatestRecord();
     QVERIFY2(!record.isEmpty(), "the run left no record in %LOCALAPPDATA%\\Dravenholt\\runs");
     QStringList recorded;
     for (const QString& line : record.mid(1))
         recorded << line.section(u'\t', 1, 1);
     QStringList expectedRecorded;
+    for (const char* sample : {"Invoice 1047.ods", "Sales Summary 2026.ods", "Train Timetable.ods"})
+        expectedRecorded << WindowsPath(m_work->filePath(QStringLiteral("portable/Samples/")) +
+                                        QString::fromUtf8(sample));
     for (const char* file :
          {"files/First.ods", "files/Second #2.ods", "tree/Top.ods", "tree/level 2/Deep.ods"})
         expectedRecorded << WindowsPath(m_work->filePath(QString::fromUtf8(file)));
