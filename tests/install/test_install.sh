@@ -33,6 +33,16 @@ desktop-file-validate "$desktop"
 grep -qx 'StartupNotify=true' "$desktop" || { echo "the desktop entry asks for no startup notification"; exit 1; }
 
 office_running() { pgrep -f "UserInstallation=file://$work/home/.cache/dravenholt/office" > /dev/null; }
+# Until the office runs, or 30 s. Its first start on a new profile ends it and starts it again
+# (exit code 81), so a second look right after the one that saw it may see none.
+office_started() {
+    for _ in $(seq 300); do
+        office_running && return 0
+        kill -0 $program 2> /dev/null || { echo "the installed program ended early:"; cat "$work/out.log"; exit 1; }
+        sleep 0.1
+    done
+    return 1
+}
 start_program() {
     HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
         QT_QPA_PLATFORM=offscreen "$@" "$work/prefix/bin/dravenholt" > "$work/out.log" 2>&1 &
@@ -53,18 +63,12 @@ mkdir -p "$work/home" "$work/elsewhere"
 cd "$work/elsewhere"
 start_program env
 # The office starts under the program's own profile in the private cache folder.
-for _ in $(seq 300); do
-    office_running && break
-    kill -0 $program 2> /dev/null || { echo "the installed program ended early:"; cat "$work/out.log"; exit 1; }
-    sleep 0.1
-done
-office_running || { echo "the installed program did not start its office:"; cat "$work/out.log"; exit 1; }
+office_started || { echo "the installed program did not start its office:"; cat "$work/out.log"; exit 1; }
 end_program "running"
 
 # Killed outright (a crash, SIGKILL) the program cleans nothing up; its office still ends.
 start_program env
-for _ in $(seq 300); do office_running && break; sleep 0.1; done
-office_running || { echo "the second start did not start its office:"; cat "$work/out.log"; exit 1; }
+office_started || { echo "the second start did not start its office:"; cat "$work/out.log"; exit 1; }
 kill -KILL $program
 wait $program 2> /dev/null || true
 program=
