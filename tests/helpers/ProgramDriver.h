@@ -14,6 +14,10 @@
 
 class QProcess;
 
+// A step of the driver, or of a helper made of its steps, that must succeed in a test whose
+// driver is m_driver: else the test fails with what the step saw.
+#define DRIVE(step) QVERIFY2((step), qPrintable(m_driver.Failure()))
+
 namespace dravenholt::testing {
 
 // Works a program on an X server without a window manager as a user does, through xdotool

@@ -4,6 +4,7 @@
 #include "helpers/Spreadsheets.h"
 #include "helpers/TestWorkbooks.h"
 #include "helpers/ThreadStates.h"
+#include "helpers/WindowPoints.h"
 #include "platform/cups/CupsPrinters.h"
 #include "platform/uno/ModuleAutomation.h"
 
@@ -26,25 +27,6 @@
 
 using namespace dravenholt;
 using namespace dravenholt::testing;
-
-// A step of the driver, or of a helper made of its steps, that must succeed: else the test
-// fails with what the step saw.
-#define DRIVE(step) QVERIFY2((step), qPrintable(m_driver.Failure()))
-
-namespace {
-
-// Points of the window, from its top left corner.
-const QPoint AddFilesButton(136, 197);
-const QPoint AddFolderButton(400, 197);
-const QPoint SamplesButton(400, 231);
-const QPoint FirstRow(60, 34);
-const QPoint MoveUpButton(500, 48);
-const QPoint PrinterList(268, 279);
-const QPoint StartButton(268, 323);
-// The list's rows, below its column header and inside its frame.
-const QRect ListRows(12, 30, 300, 144);
-
-} // namespace
 
 // The installed program, started as its own process on an X server and worked with the
 // pointer and the keyboard as a user would (xdotool), printing onto a private cupsd.

@@ -1,4 +1,5 @@
 #include "helpers/ProgramDriver.h"
+#include "helpers/WindowPoints.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,25 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 using namespace dravenholt::testing;
 
-// A step of the driver, or of a helper made of its steps, that must succeed: else the test
-// fails with what the step saw.
-#define DRIVE(step) QVERIFY2((step), qPrintable(m_driver.Failure()))
-
 namespace {
-
-// Points of the window, from its top left corner.
-const QPoint AddFilesButton(136, 197);
-const QPoint AddFolderButton(400, 197);
-const QPoint SamplesButton(400, 231);
-const QPoint PrinterList(268, 279);
-const QPoint StartButton(268, 323);
-// The list's rows, below its column header and inside its frame.
-const QRect ListRows(12, 30, 300, 144);
 
 const QString SettingsKey =
     QStringLiteral("HKCU\\Software\\VB and VBA Program Settings\\Kestrivel\\Dravenholt");
@@ -163,7 +152,14 @@ WindowsProgramTest::Output WindowsProgramTest::Wine(const QStringList& arguments
 QString WindowsProgramTest::WindowsPath(const QString& path) const
 {
     const Output output = Host(QStringLiteral("winepath"), {QStringLiteral("-w"), path});
-    return output.exitCode == 0 ? output.text.trimmed() : QString();
+    if (output.exitCode == 0 && !output.text.trimmed().isEmpty())
+        return output.text.trimmed();
+    // Named so in whatever it is compared with or typed into.
+    return QStringLiteral("(no Windows path for %1: winepath %2: %3)")
+        .arg(path,
+             output.ran ? QStringLiteral("ended with %1").arg(output.exitCode)
+                        : QStringLiteral("did not end in time"),
+             output.text.simplified());
 }
 
 QString WindowsProgramTest::Registry(const QString& key, const QString& name) const
@@ -554,6 +550,14 @@ void WindowsProgramTest::typicalRun()
     // The shell's folder browser opens on the folder chosen last time, as the settings hold it.
     DRIVE(SetRegistry(SettingsKey, QStringLiteral("LastFolder"), WindowsPath(tree)));
     DRIVE(AddFolder(tree, 7));
+    // What the run's record is to name, as wine names the files.
+    QStringList expectedRecorded;
+    for (const char* sample : {"Invoice 1047.ods", "Sales Summary 2026.ods", "Train Timetable.ods"})
+        expectedRecorded << WindowsPath(m_work->filePath(QStringLiteral("portable/Samples/")) +
+                                        QString::fromUtf8(sample));
+    for (const char* file :
+         {"files/First.ods", "files/Second #2.ods", "tree/Top.ods", "tree/level 2/Deep.ods"})
+        expectedRecorded << WindowsPath(m_work->filePath(QString::fromUtf8(file)));
 
     // The run: each file loaded, printed on Gamma and closed, in the list's order. wine's
     // spooler cannot list jobs, so each file is reported as one that may not have printed, in a
@@ -618,16 +622,16 @@ void WindowsProgramTest::typicalRun()
     QStringList recorded;
     for (const QString& line : record.mid(1))
         recorded << line.section(u'\t', 1, 1);
-    QStringList expectedRecorded;
-    for (const char* sample : {"Invoice 1047.ods", "Sales Summary 2026.ods", "Train Timetable.ods"})
-        expectedRecorded << WindowsPath(m_work->filePath(QStringLiteral("portable/Samples/")) +
-                                        QString::fromUtf8(sample));
-    for (const char* file :
-         {"files/First.ods", "files/Second #2.ods", "tree/Top.ods", "tree/level 2/Deep.ods"})
-        expectedRecorded << WindowsPath(m_work->filePath(QString::fromUtf8(file)));
-    QVERIFY2(recorded == expectedRecorded,
-             qPrintable(QStringLiteral("the run's record lists: %1 (expected the Windows paths %2)")
-                            .arg(recorded.join(u'|'), expectedRecorded.join(u'|'))));
+    // Only the entries that differ: QTest cuts a long message short.
+    QStringList differing;
+    for (qsizetype i = 0; i < std::max(recorded.size(), expectedRecorded.size()); ++i) {
+        if (recorded.value(i) != expectedRecorded.value(i))
+            differing << QStringLiteral("entry %1 is '%2', not the Windows path '%3'")
+                             .arg(i + 1)
+                             .arg(recorded.value(i), expectedRecorded.value(i));
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(QStringLiteral("the run's record: ") +
+                                             differing.join(QStringLiteral("; "))));
 
     DRIVE(WaitForRegistry(DeviceKey, QStringLiteral("Device"),
                           QRegularExpression(QStringLiteral("^Beta,")), 30000));
