@@ -101,17 +101,15 @@ windows_toolchain() {
         [[ -f $windows_qt/.complete ]]
 }
 
-# The program's cursors and icon are drawn by the Linux build's tool when there is one (the test
-# stages build it first); without it the Windows tool draws them under wine. The whole-program
-# test of the Windows program is a program of the host, on the Linux tests' program driver: the
-# Linux tree builds it (configured here as build_main does it, when ./build.sh windows runs alone).
+# Two programs of the host serve the Windows build, and the Linux tree builds them (configured
+# here as build_main does it, when ./build.sh windows runs alone): the drawing tool of the
+# program's cursors and icon (the same files the Windows tool would draw under wine), and the
+# whole-program test of the Windows program, on the Linux tests' program driver.
 windows_build() {
-    local host_assets=$PWD/build/tools/assets/dravenholt-assets
-    [[ -x $host_assets ]] || host_assets=
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-        cmake --build build -j"$(nproc)" --target test_windows_program &&
+        cmake --build build -j"$(nproc)" --target dravenholt-assets test_windows_program &&
         cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DDRAVENHOLT_HOST_ASSETS_TOOL="$host_assets" \
+            -DDRAVENHOLT_HOST_ASSETS_TOOL="$PWD/build/tools/assets/dravenholt-assets" \
             -DDRAVENHOLT_HOST_WINDOWS_PROGRAM_TEST="$PWD/build/tests/test_windows_program" \
             -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
             -DCMAKE_PREFIX_PATH="$windows_qt" -DCMAKE_FIND_ROOT_PATH="$windows_qt" &&
