@@ -88,9 +88,9 @@ Failure CreateFailure(HRESULT result, const QString& className, bool ownProcess)
         return Failure(FailureCode::OfficeNotStarted,
                        QStringLiteral("The office suite did not start: %1 (%2)")
                            .arg(SystemMessage(result), className));
-    // Wine's COM says so of a server program it started that ended before it registered its
-    // class, or that had not registered it after 30 s: no object of the class was ever asked for
-    // an interface.
+    // Wine's COM answers so for a server program it started that ended before it registered its
+    // class, or that had not registered it after 30 s; no interface is missing, for no object
+    // of the class was made.
     if (result == E_NOINTERFACE && ownProcess)
         return Failure(FailureCode::OfficeNotStarted,
                        QStringLiteral("The office suite did not start: its program ended, or did "
