@@ -80,6 +80,18 @@ std::vector<DWORD> ServerProcessIds()
     return found;
 }
 
+// Ends the stand-in's processes running now, and waits for their end.
+void EndServerProcesses()
+{
+    for (DWORD id : ServerProcessIds()) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+        }
+    }
+}
+
 // The queue with_private_cupsd.sh makes for the test (see CMakeLists.txt).
 const QString Queue = QStringLiteral("Automation");
 
@@ -739,16 +751,8 @@ void ComAutomationTest::officeProcessGivenUpOnIsEnded()
     QFETCH(bool, runningBefore);
     QFETCH(QByteArray, load);
     QVERIFY2(ServerProcessIds().empty(), "a stand-in process of an earlier test is still running");
-    const auto cleanUp = qScopeGuard([] {
-        // What a failed row leaves.
-        for (DWORD id : ServerProcessIds()) {
-            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-                TerminateProcess(process, 0);
-                WaitForSingleObject(process, 10000);
-                CloseHandle(process);
-            }
-        }
-    });
+    // What a failed row leaves.
+    const auto cleanUp = qScopeGuard([] { EndServerProcesses(); });
     PROCESS_INFORMATION users{};
     if (runningBefore) {
         std::wstring command = QStringLiteral("\"%1\" %2 /single-use")
@@ -849,13 +853,7 @@ void ComAutomationTest::officeThatDoesNotComeUpIsNoMissingOne()
     QVERIFY2(ServerProcessIds().empty(), "a stand-in process of an earlier test is still running");
     const auto cleanUp = qScopeGuard([&] {
         SetEnvironmentVariableW(Wide(variable), nullptr);
-        for (DWORD id : ServerProcessIds()) {
-            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-                TerminateProcess(process, 0);
-                WaitForSingleObject(process, 10000);
-                CloseHandle(process);
-            }
-        }
+        EndServerProcesses();
     });
     QVERIFY(SetEnvironmentVariableW(Wide(variable), Wide(value)));
     ComOfficeAutomation office(Generous);

@@ -34,6 +34,14 @@ QString Text(const QByteArray& bytes)
     return QString::fromUtf8(bytes).remove(u'\r');
 }
 
+// Writes a file of the test's, its folder made first; whether it was written whole.
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(content) == content.size();
+}
+
 } // namespace
 
 // dravenholt.exe of the portable folder (installed from the Windows build as the zip has it, and
@@ -465,11 +473,7 @@ void WindowsProgramTest::initTestCase()
     // The files: two picked in the chooser, a tree of two levels added as a folder.
     for (const char* name : {"files/First.ods", "files/Second #2.ods", "tree/Top.ods",
                              "tree/level 2/Deep.ods", "tree/level 2/Other.txt"}) {
-        const QString path = m_work->filePath(QString::fromUtf8(name));
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("stand-in sheet\n");
+        QVERIFY(WriteFile(m_work->filePath(QString::fromUtf8(name)), "stand-in sheet\n"));
     }
 
     const Output install = Host(QStringLiteral("cmake"),
@@ -649,11 +653,7 @@ void WindowsProgramTest::typicalRun()
 void WindowsProgramTest::closedDuringASlowLoadEndsAtOnce()
 {
     const QString files = m_work->filePath(QStringLiteral("files"));
-    {
-        QFile slow(files + QStringLiteral("/Slow.ods"));
-        QVERIFY(slow.open(QIODevice::WriteOnly));
-        slow.write("wait 30000\n");
-    }
+    QVERIFY(WriteFile(files + QStringLiteral("/Slow.ods"), "wait 30000\n"));
     QVERIFY(ClearStandInLog());
     DRIVE(StartCopy(QStringLiteral("second start")));
     // This time the user's default is a printer named as Windows printers are, with a blank, and
@@ -716,11 +716,7 @@ void WindowsProgramTest::closedDuringASlowLoadEndsAtOnce()
 void WindowsProgramTest::crashedOfficeIsReplaced()
 {
     const QString files = m_work->filePath(QStringLiteral("files"));
-    {
-        QFile crash(files + QStringLiteral("/Crash.ods"));
-        QVERIFY(crash.open(QIODevice::WriteOnly));
-        crash.write("exit\n");
-    }
+    QVERIFY(WriteFile(files + QStringLiteral("/Crash.ods"), "exit\n"));
     QVERIFY(ClearStandInLog());
     NewWineSession();
     DRIVE(StartCopy(QStringLiteral("third start")));
